@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sb {
+
+/// What the command line asked for.
+struct Options {
+    bool help = false;
+    bool version = false;
+    /// No window and no sound; needs a script.
+    bool headless = false;
+    /// Script file, or "-" for standard input; empty for normal play.
+    std::string script;
+    /// Seed of the random source; absent: 1 in a script run, the clock otherwise.
+    std::optional<std::uint64_t> seed;
+    /// Where prefs.json lives; empty: $XDG_CONFIG_HOME/spinbrawl or ~/.config/spinbrawl.
+    std::string prefsDir;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    /// Write the last frame drawn as a PNG when the run ends.
+    std::string screenshot;
+    /// Run a windowed script as fast as possible instead of at the display's pace.
+    bool fast = false;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    /// Empty when the arguments were understood.
+    std::string error;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+/// The usage line and option list printed by --help and after an error.
+std::string Usage();
+
+}  // namespace sb

@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "app/game_app.h"
+
+int main(int argc, char** argv) { return sb::RunProgram(argc, argv, std::cin, std::cout, std::cerr); }

@@ -1,0 +1,46 @@
+#include "platform/input.h"
+
+namespace sb {
+
+void Input::SetHeld(const std::string& button, bool down) {
+    ButtonState& state = buttons_[button];
+    if (down && !state.raw) state.wentDown = true;
+    if (!down && state.raw) state.wentUp = true;
+    state.raw = down;
+}
+
+void Input::BeginFrame() {
+    for (auto& [name, state] : buttons_) {
+        state.pressed = state.wentDown;
+        state.released = state.wentUp;
+        state.held = state.raw;
+        state.wentDown = false;
+        state.wentUp = false;
+    }
+    back_ = backRaw_;
+    backRaw_ = false;
+    clicks_.swap(clicksRaw_);
+    clicksRaw_.clear();
+}
+
+const Input::ButtonState* Input::Find(const std::string& button) const {
+    const auto it = buttons_.find(button);
+    return it == buttons_.end() ? nullptr : &it->second;
+}
+
+bool Input::Held(const std::string& button) const {
+    const ButtonState* state = Find(button);
+    return state && state->held;
+}
+
+bool Input::Pressed(const std::string& button) const {
+    const ButtonState* state = Find(button);
+    return state && state->pressed;
+}
+
+bool Input::Released(const std::string& button) const {
+    const ButtonState* state = Find(button);
+    return state && state->released;
+}
+
+}  // namespace sb

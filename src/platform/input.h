@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace sb {
+
+/// Virtual buttons by name, the back key and the pointer. Back ends and scripts report raw
+/// changes at any time; `BeginFrame` latches them, so every behaviour of one frame sees the same
+/// answers.
+class Input {
+public:
+    /// Raw state of a virtual button, from a key, a finger, the mouse or a controller. A button
+    /// that goes down and up again between two frames still reads as pressed and released.
+    void SetHeld(const std::string& button, bool down);
+    /// The back key went down (Escape, the Android back key, a controller's Back).
+    void PressBack() { backRaw_ = true; }
+    /// Pointer position in screen pixels, origin top-left, y down.
+    void SetPointer(Vec2 pixels) { pointer_ = pixels; }
+    /// A click or tap on the UI at `pixels`; resolved by the runtime at the start of the frame.
+    void QueueClick(Vec2 pixels) { clicksRaw_.push_back(pixels); }
+
+    /// Called once per frame by the runtime, before any behaviour runs.
+    void BeginFrame();
+
+    /// Held down in this frame. Unknown names read as never touched.
+    bool Held(const std::string& button) const;
+    /// Went down in this frame.
+    bool Pressed(const std::string& button) const;
+    /// Went up in this frame.
+    bool Released(const std::string& button) const;
+    bool BackPressed() const { return back_; }
+    Vec2 Pointer() const { return pointer_; }
+    /// Clicks latched for this frame, in the order they happened.
+    const std::vector<Vec2>& Clicks() const { return clicks_; }
+
+private:
+    struct ButtonState {
+        bool raw = false;
+        bool wentDown = false;  // since the last latch
+        bool wentUp = false;
+        bool held = false;
+        bool pressed = false;
+        bool released = false;
+    };
+    const ButtonState* Find(const std::string& button) const;
+
+    std::map<std::string, ButtonState> buttons_;
+    bool backRaw_ = false;
+    bool back_ = false;
+    Vec2 pointer_;
+    std::vector<Vec2> clicksRaw_;
+    std::vector<Vec2> clicks_;
+};
+
+}  // namespace sb

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace sb {
+
+/// A float as the double with the same shortest decimal form, so 0.1f prints as 0.1 in JSON
+/// rather than 0.10000000149011612. Deterministic for a given float.
+inline double JsonNumber(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+}  // namespace sb

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sb {
+
+/// The one seeded random source of the game (PCG32): the same seed replays the same match.
+class Random {
+public:
+    /// Seed 0 is as good as any other; the default seed only matters for tests.
+    explicit Random(std::uint64_t seed = 1) { Seed(seed); }
+
+    /// Restarts the sequence; the draws after two equal seeds are equal.
+    void Seed(std::uint64_t seed);
+
+    /// A whole number from `lowInclusive` to `highExclusive - 1`, each equally likely.
+    /// An empty range (high <= low) returns `lowInclusive`.
+    int Range(int lowInclusive, int highExclusive);
+
+    /// A float from `low` to `high`, both ends included.
+    float Range(float low, float high);
+
+    /// 32 uniformly distributed bits.
+    std::uint32_t NextBits();
+
+private:
+    std::uint64_t state_ = 0;
+    std::uint64_t increment_ = 0;
+};
+
+}  // namespace sb

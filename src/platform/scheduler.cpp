@@ -1,0 +1,83 @@
+#include "platform/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/behaviour.h"
+#include "platform/scene_object.h"
+
+namespace sb {
+
+namespace {
+// Game time is summed frame by frame; the slack keeps "3 s at 1/60 s a frame" at 180 frames.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+void Scheduler::Reschedule(Entry& entry, double now, std::int64_t frame) {
+    if (entry.sequence.Done()) {
+        entry.finished = true;
+        return;
+    }
+    const auto& promise = entry.sequence.Promise();
+    entry.due = promise.waitFrame ? now : now + promise.waitSeconds;
+    entry.earliestFrame = frame + 1;
+}
+
+void Scheduler::Start(Behaviour& owner, std::string name, Sequence sequence, double now,
+                      std::int64_t frame) {
+    auto entry = std::make_unique<Entry>();
+    entry->owner = owner.Object().Handle();
+    entry->behaviour = &owner;
+    entry->name = std::move(name);
+    entry->sequence = std::move(sequence);
+    Reschedule(*entry, now, frame);
+    if (!entry->finished) entries_.push_back(std::move(entry));
+}
+
+void Scheduler::CallLater(Behaviour& owner, std::string method, double now, double seconds,
+                          std::int64_t frame) {
+    auto entry = std::make_unique<Entry>();
+    entry->owner = owner.Object().Handle();
+    entry->behaviour = &owner;
+    entry->name = std::move(method);
+    entry->due = now + seconds;
+    entry->earliestFrame = frame + 1;
+    entries_.push_back(std::move(entry));
+}
+
+void Scheduler::RunDue(double now, std::int64_t frame) {
+    // Entries started while this runs are appended and wait at least until the next frame.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = *entries_[i];
+        SceneObject* owner = entry.owner.Get();
+        if (entry.finished || !owner || owner->IsDestroyed()) {
+            entry.finished = true;
+            continue;
+        }
+        if (!owner->ActiveInHierarchy()) continue;
+        if (frame < entry.earliestFrame || now + kTimeSlack < entry.due) continue;
+        if (entry.sequence.Done()) {
+            entry.finished = true;
+            entry.behaviour->CallMethod(entry.name);
+            continue;
+        }
+        entry.sequence.Resume();
+        Reschedule(entry, now, frame);
+    }
+    std::erase_if(entries_, [](const auto& entry) { return entry->finished; });
+}
+
+void Scheduler::DropOwner(const SceneObject* object) {
+    std::erase_if(entries_, [object](const auto& entry) {
+        const SceneObject* owner = entry->owner.Get();
+        return !owner || owner == object;
+    });
+}
+
+int Scheduler::CountNamed(const SceneObject& object, const std::string& name) const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
+        return !entry->finished && entry->owner.Get() == &object && entry->name == name;
+    }));
+}
+
+}  // namespace sb

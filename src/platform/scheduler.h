@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object_handle.h"
+#include "platform/sequence.h"
+
+namespace sb {
+
+class Behaviour;
+class SceneObject;
+
+/// Timed sequences and delayed calls, resumed once per frame after the frame hooks, in the order
+/// they were started. Entries of a hidden object wait; entries of a removed object die.
+class Scheduler {
+public:
+    /// Takes over a sequence that has already run to its first wait (or to its end).
+    void Start(Behaviour& owner, std::string name, Sequence sequence, double now, std::int64_t frame);
+    /// Calls `method` of `owner` by name once game time reaches `now + seconds`.
+    void CallLater(Behaviour& owner, std::string method, double now, double seconds, std::int64_t frame);
+    /// Resumes every entry that is due in this frame.
+    void RunDue(double now, std::int64_t frame);
+    /// Drops every entry of `object`; called when it is removed.
+    void DropOwner(const SceneObject* object);
+    /// Entries still waiting (for tests and diagnostics).
+    std::size_t Pending() const { return entries_.size(); }
+    /// How many waiting entries run under `name` on `object`.
+    int CountNamed(const SceneObject& object, const std::string& name) const;
+
+private:
+    struct Entry {
+        ObjectHandle owner;
+        Behaviour* behaviour = nullptr;
+        std::string name;
+        Sequence sequence;  // empty for a delayed call
+        double due = 0;
+        std::int64_t earliestFrame = 0;
+        bool finished = false;
+    };
+    void Reschedule(Entry& entry, double now, std::int64_t frame);
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace sb

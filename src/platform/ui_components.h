@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace sb {
+
+/// Placement of a screen-space object inside its parent's rectangle (the whole screen for a
+/// root). Units are reference pixels of a 1920 x 1080 layout, scaled to fit the real screen.
+/// Coordinates run right and down from the top-left corner: anchor (0, 0) is the parent's
+/// top-left, (1, 1) its bottom-right.
+struct UiRect {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    /// The point of this rectangle that sits on the anchor, (0, 0) top-left .. (1, 1).
+    Vec2 pivot{0.5f, 0.5f};
+    /// Offset of the pivot from the anchor point, in reference pixels.
+    Vec2 offset;
+    /// Size added to the anchors' span, in reference pixels (the whole size when the anchors
+    /// coincide; 0 with anchors (0,0)-(1,1) fills the parent).
+    Vec2 size{100, 100};
+};
+
+enum class TextAlign { Left, Center, Right };
+
+/// A text label. UI labels size themselves in reference pixels; world labels in world units.
+struct TextLabel {
+    std::string text;
+    float fontSize = 40;
+    Color color{0, 0, 0, 1};
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+};
+
+/// A UI picture: a sprite by name (a plain rectangle when empty), tinted by `color`.
+struct Image {
+    std::string sprite;
+    Color color;
+    /// A click counts only where the picture's opacity is at least this; 0 accepts the whole
+    /// rectangle.
+    float alphaHitThreshold = 0;
+    /// Whether the picture catches clicks at all (a loading screen does; a decoration does not).
+    bool catchesClicks = true;
+};
+
+/// A clickable control; the click goes to `onClick` and selects the object.
+struct Button {
+    std::function<void()> onClick;
+    bool interactable = true;
+};
+
+/// A progress bar.
+struct Slider {
+    float value = 0;
+    float minValue = 0;
+    float maxValue = 1;
+    Color fill{0.3f, 0.8f, 0.4f, 1};
+};
+
+}  // namespace sb

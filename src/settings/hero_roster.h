@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace sb {
+
+/// The four heroes, in roster order (the order of their virtual buttons).
+enum class Hero { Thor, Captain, Hulk, Iron };
+
+enum class GalaxianTeam { ThorHulk, IronCaptain };
+
+/// Everything that differs between the four copies of a per-hero rule.
+struct HeroInfo {
+    Hero hero;
+    std::string_view name;
+    std::string_view button;
+    std::string_view colourWord;
+    std::string_view heroTag;
+    std::string_view projectileTag;
+    std::string_view baseTag;
+    std::string_view animationFlag;
+    std::string_view respawnSequence;
+    GalaxianTeam team;
+};
+
+inline constexpr std::array<HeroInfo, 4> kRoster{{
+    {Hero::Thor, "Thor", "Jump", "YELLOW", "Thor", "FireThor", "BaseYellow", "Cthor", "ThorActivity",
+     GalaxianTeam::ThorHulk},
+    {Hero::Captain, "Captain", "Jump2", "BLUE", "Captain", "FireCaptain", "BaseBlue", "Ccaptain",
+     "CaptainActivity", GalaxianTeam::IronCaptain},
+    {Hero::Hulk, "Hulk", "Jump3", "GREEN", "Hulk", "FireHulk", "BaseGreen", "Chulk", "HulkActivity",
+     GalaxianTeam::ThorHulk},
+    {Hero::Iron, "Iron", "Jump4", "RED", "Iron", "FireIron", "BaseRed", "Ciron", "IronActivity",
+     GalaxianTeam::IronCaptain},
+}};
+
+constexpr const HeroInfo& Info(Hero hero) { return kRoster[static_cast<int>(hero)]; }
+constexpr int IndexOf(Hero hero) { return static_cast<int>(hero); }
+
+/// The virtual button names, in roster order.
+inline constexpr std::array<std::string_view, 4> kHeroButtons{"Jump", "Jump2", "Jump3", "Jump4"};
+
+}  // namespace sb

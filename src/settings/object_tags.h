@@ -1,0 +1,15 @@
+#pragma once
+
+namespace sb::tags {
+
+// Hero, projectile and base tags are in the hero roster; these are the others.
+inline constexpr const char* kBrick = "Brick";
+inline constexpr const char* kStone = "Stone";
+inline constexpr const char* kPoints = "Points";
+inline constexpr const char* kBall = "Ball";
+inline constexpr const char* kLeftWall = "LeftWall";
+inline constexpr const char* kRightWall = "RightWall";
+inline constexpr const char* kPallet = "Pallet";
+inline constexpr const char* kGarbageController = "GarbageController";
+
+}  // namespace sb::tags

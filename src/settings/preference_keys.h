@@ -1,0 +1,26 @@
+#pragma once
+
+namespace sb::keys {
+
+/// Heroes in a plain, hardcore or capture match: 1..4 (1 brings in the enemy).
+inline constexpr const char* kHowManyPlayer = "HowManyPlayer";
+/// 1: the battle result ranks by kills minus deaths.
+inline constexpr const char* kHardCore = "HardCore";
+/// 21, 31, 41: two, three or four heroes plus the enemy.
+inline constexpr const char* kThanos = "Thanos";
+/// 21, 31, 41: two, three or four heroes plus the smart enemy.
+inline constexpr const char* kSmartThanos = "SmartThanos";
+/// 1..4 heroes in a battle with obstacles (1 also brings in the enemy).
+inline constexpr const char* kObsLao = "ObsLao";
+/// 2..4 players of the paddle-and-ball match.
+inline constexpr const char* kGalaxyPlayer = "GalaxyPlayer";
+/// 1: all sound paused.
+inline constexpr const char* kMuted = "Muted";
+/// 1: dark theme (read with default 0).
+inline constexpr const char* kDarkMode = "DarkMode";
+
+/// The mode keys the result panel's main-menu action deletes, in that order.
+inline constexpr const char* kModeKeysClearedOnMainMenu[] = {kHowManyPlayer, kObsLao, kHardCore, kThanos,
+                                                              kGalaxyPlayer};
+
+}  // namespace sb::keys
