@@ -38,6 +38,7 @@ public:
     std::optional<Line> line;
     std::optional<Button> button;
     std::optional<Slider> slider;
+    std::optional<TouchButton> touchButton;
     std::optional<SoundSource> sound;
     AnimationFlags animation;
     /// Present: the object lives in screen space and is laid out by this rectangle.

@@ -51,6 +51,12 @@ struct Button {
     bool interactable = true;
 };
 
+/// An on-screen player button: the named virtual button is held while a finger or the mouse
+/// is down inside this UI object's rectangle.
+struct TouchButton {
+    std::string virtualButton;
+};
+
 /// A progress bar.
 struct Slider {
     float value = 0;
