@@ -8,7 +8,7 @@
 namespace {
 
 class Spinner : public sb::Behaviour {
-protected:
+  protected:
     void OnFrame() override {
         sb::SceneObject& object = Object();
         object.Rotate(300 * Game().Time().deltaTime);
@@ -24,7 +24,8 @@ void FrameWithObjects(benchmark::State& state) {
     runtime.AddScene(0, "Bench", [count](sb::Runtime& game) {
         for (int i = 0; i < count; ++i) {
             sb::SceneObject& object = game.CreateObject("Hero");
-            object.SetPosition({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 0});
+            object.SetPosition(
+                {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 0});
             sb::BodyDef def;
             def.kind = i % 4 == 0 ? sb::BodyKind::Dynamic : sb::BodyKind::Kinematic;
             def.collider.trigger = true;

@@ -24,8 +24,10 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: spinbrawl [--window WxH] [--fullscreen] [--script FILE [--fast]] [--screenshot FILE]\n"
-           "                 [--headless --script FILE] [--seed N] [--prefs-dir DIR] [--help] [--version]\n"
+    return "usage: spinbrawl [--window WxH] [--fullscreen] [--script FILE [--fast]] [--screenshot "
+           "FILE]\n"
+           "                 [--headless --script FILE] [--seed N] [--prefs-dir DIR] [--help] "
+           "[--version]\n"
            "  --headless         run without window or sound (needs --script)\n"
            "  --script FILE      read commands from FILE, or standard input for -\n"
            "  --seed N           seed of the random source (default 1 in a script run)\n"
@@ -94,7 +96,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (parsed.error.empty() && !o.help && !o.version && o.headless && o.script.empty())
         parsed.error = "--headless needs --script FILE";
-    if (parsed.error.empty() && o.script.empty() && o.fast) parsed.error = "--fast needs --script FILE";
+    if (parsed.error.empty() && o.script.empty() && o.fast)
+        parsed.error = "--fast needs --script FILE";
     return parsed;
 }
 

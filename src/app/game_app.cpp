@@ -20,14 +20,16 @@ std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
                                   const std::function<void(Runtime&)>& prepareLog) {
     auto runtime = std::make_unique<Runtime>(PreferenceStore(), seed);
     if (prepareLog) prepareLog(*runtime);
-    const std::filesystem::path dir =
-        options.prefsDir.empty() ? PreferenceStore::DefaultDirectory() : std::filesystem::path(options.prefsDir);
+    const std::filesystem::path dir = options.prefsDir.empty()
+                                          ? PreferenceStore::DefaultDirectory()
+                                          : std::filesystem::path(options.prefsDir);
     if (!dir.empty()) runtime->Prefs() = PreferenceStore(dir, &runtime->DebugLog());
     RegisterScenes(*runtime);
     return runtime;
 }
 
-int RunHeadless(const Options& options, std::istream& script, std::ostream& out, std::ostream& err) {
+int RunHeadless(const Options& options, std::istream& script, std::ostream& out,
+                std::ostream& err) {
     HeadlessBackend backend;
     std::unique_ptr<ScriptRunner> runner;
     const std::string source = options.script == "-" ? "<stdin>" : options.script;
@@ -38,7 +40,8 @@ int RunHeadless(const Options& options, std::istream& script, std::ostream& out,
     return runner->Run(script);
 }
 
-int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err) {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.error.empty()) {
         err << "spinbrawl: " << parsed.error << '\n' << Usage();

@@ -22,6 +22,7 @@ std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
 int RunHeadless(const Options& options, std::istream& script, std::ostream& out, std::ostream& err);
 
 /// The whole program after argument parsing: usage, version, headless or windowed run.
-int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
+int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err);
 
 }  // namespace sb

@@ -2,4 +2,6 @@
 
 #include "app/game_app.h"
 
-int main(int argc, char** argv) { return sb::RunProgram(argc, argv, std::cin, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return sb::RunProgram(argc, argv, std::cin, std::cout, std::cerr);
+}

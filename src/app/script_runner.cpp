@@ -48,9 +48,11 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Runtime& runtime, std::ostream& out, std::ostream& err, std::string sourceName)
+ScriptRunner::ScriptRunner(Runtime& runtime, std::ostream& out, std::ostream& err,
+                           std::string sourceName)
     : runtime_(runtime), out_(out), err_(err), sourceName_(std::move(sourceName)) {
-    runtime_.DebugLog().AddSink([this](const std::string& line) { out_ << "log: " << line << '\n'; });
+    runtime_.DebugLog().AddSink(
+        [this](const std::string& line) { out_ << "log: " << line << '\n'; });
 }
 
 const std::vector<std::string>& ScriptRunner::ButtonNames() {
@@ -118,15 +120,16 @@ bool ScriptRunner::Parse(const std::string& text, int line, Command& out) {
         const bool numeric = ParseWhole(out.args[0], out.number);
         if (!numeric) out.number = runtime_.SceneIndexOf(out.args[0]);
         if (out.number < 0 || runtime_.SceneName(out.number).empty()) {
-            Fail(line, numeric ? "no scene with build index " + out.args[0] : "no scene named '" + out.args[0] + "'");
+            Fail(line, numeric ? "no scene with build index " + out.args[0]
+                               : "no scene named '" + out.args[0] + "'");
             return false;
         }
         return true;
     }
     if (out.verb == "screen") {
         if (!expect(2, "a width and a height in pixels")) return false;
-        if (!ParseWhole(out.args[0], out.width) || !ParseWhole(out.args[1], out.height) || out.width <= 0 ||
-            out.height <= 0 || out.width > 16384 || out.height > 16384) {
+        if (!ParseWhole(out.args[0], out.width) || !ParseWhole(out.args[1], out.height) ||
+            out.width <= 0 || out.height <= 0 || out.width > 16384 || out.height > 16384) {
             Fail(line, "bad screen size '" + out.args[0] + " " + out.args[1] + "'");
             return false;
         }

@@ -15,7 +15,7 @@ class Runtime;
 /// `wait S`, `frames N`, `hold B`, `release B`, `tap B`, `back`, `click NAME`, `pref KEY VALUE`,
 /// `unpref KEY`, `load N|NAME`, `screen W H`, `dump`, `quit`; `#` starts a comment.
 class ScriptRunner {
-public:
+  public:
     /// Called after every frame the script advances (the window back end draws and paces there).
     using FrameHook = std::function<void()>;
 
@@ -34,7 +34,7 @@ public:
     /// Virtual button names a script may use.
     static const std::vector<std::string>& ButtonNames();
 
-private:
+  private:
     struct Command {
         int line = 0;
         std::string verb;

@@ -19,7 +19,8 @@ bool Application::IsWebAddress(const std::string& url) {
     const auto startsWith = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
     if (!startsWith("http://") && !startsWith("https://")) return false;
     // A control character or space could smuggle a second argument past a careless launcher.
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    return std::none_of(url.begin(), url.end(),
+                        [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
 bool Application::OpenUrl(const std::string& url) {

@@ -9,7 +9,7 @@ class Log;
 
 /// Application services: quitting and opening web addresses.
 class Application {
-public:
+  public:
     /// Hands a checked address to the system; the default starts `xdg-open` (see OpenUrl).
     using UrlLauncher = std::function<bool(const std::string& url)>;
 
@@ -31,7 +31,7 @@ public:
     /// Starts `xdg-open URL` with an argument vector (posix_spawnp, no shell involved).
     static bool LaunchWithXdgOpen(const std::string& url);
 
-private:
+  private:
     const Log& log_;
     UrlLauncher launcher_ = LaunchWithXdgOpen;
     bool quitRequested_ = false;

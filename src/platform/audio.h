@@ -7,7 +7,7 @@ namespace sb {
 
 /// Where sound goes: the SDL mixer in a window, nowhere headless.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     /// Starts one clip by name; unknown clips are silently skipped.
     virtual void Play(const std::string& clip) = 0;
@@ -17,7 +17,7 @@ public:
 
 /// The application-wide audio: one global pause over all sound sources.
 class Audio {
-public:
+  public:
     /// Without an output nothing is heard, but plays are still counted.
     explicit Audio(std::unique_ptr<AudioOutput> output = nullptr);
 
@@ -30,7 +30,7 @@ public:
 
     void SetOutput(std::unique_ptr<AudioOutput> output);
 
-private:
+  private:
     std::unique_ptr<AudioOutput> output_;
     bool paused_ = false;
 };

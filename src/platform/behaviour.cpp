@@ -4,7 +4,9 @@
 
 namespace sb {
 
-Runtime& Behaviour::Game() const { return object_->Game(); }
+Runtime& Behaviour::Game() const {
+    return object_->Game();
+}
 
 void Behaviour::StartSequence(const std::string& name, Sequence sequence) {
     sequence.Resume();

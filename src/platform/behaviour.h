@@ -15,7 +15,7 @@ class SceneObject;
 /// Game logic attached to one scene object. The runtime calls the hooks; all of them run on one
 /// thread, objects in creation order, hidden objects never.
 class Behaviour {
-public:
+  public:
     virtual ~Behaviour() = default;
 
     SceneObject& Object() const { return *object_; }
@@ -34,7 +34,7 @@ public:
     /// Runs the method registered under `name` now; false when there is none.
     bool CallMethod(const std::string& name);
 
-protected:
+  protected:
     /// When the object is first active (at creation, or when first shown).
     virtual void OnCreated() {}
     /// Before the object's first frame hook (at the start of the frame after creation).
@@ -50,7 +50,7 @@ protected:
     /// Two solid colliders began to touch.
     virtual void OnCollisionContact(const Contact& /*contact*/) {}
 
-private:
+  private:
     friend class Runtime;
     friend class SceneObject;
     SceneObject* object_ = nullptr;

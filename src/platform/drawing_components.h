@@ -28,7 +28,7 @@ struct Line {
 
 /// Boolean animation parameters by name; the drawing code reads them to pick a pose.
 class AnimationFlags {
-public:
+  public:
     void SetBool(const std::string& name, bool value) { flags_[name] = value; }
     /// False for a flag that was never set.
     bool GetBool(const std::string& name) const {
@@ -37,7 +37,7 @@ public:
     }
     const std::map<std::string, bool>& All() const { return flags_; }
 
-private:
+  private:
     std::map<std::string, bool> flags_;
 };
 

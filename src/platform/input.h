@@ -12,7 +12,7 @@ namespace sb {
 /// changes at any time; `BeginFrame` latches them, so every behaviour of one frame sees the same
 /// answers.
 class Input {
-public:
+  public:
     /// Raw state of a virtual button, from a key, a finger, the mouse or a controller. A button
     /// that goes down and up again between two frames still reads as pressed and released.
     void SetHeld(const std::string& button, bool down);
@@ -37,7 +37,7 @@ public:
     /// Clicks latched for this frame, in the order they happened.
     const std::vector<Vec2>& Clicks() const { return clicks_; }
 
-private:
+  private:
     struct ButtonState {
         bool raw = false;
         bool wentDown = false;  // since the last latch

@@ -8,7 +8,7 @@ namespace sb {
 
 /// The debug log: diagnostic lines go to every sink, in the order they are written.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const std::string& line)>;
 
     /// Adds a receiver; sinks are never removed, so capture into something that outlives the log.
@@ -19,7 +19,7 @@ public:
         for (const auto& sink : sinks_) sink(line);
     }
 
-private:
+  private:
     std::vector<Sink> sinks_;
 };
 

@@ -14,9 +14,10 @@ struct ObjectAnchor {
 /// A reference to a scene object that reads as absent (nullptr) once the object has been
 /// removed at the end of the step in which it was destroyed. Never dangles.
 class ObjectHandle {
-public:
+  public:
     ObjectHandle() = default;
-    explicit ObjectHandle(std::shared_ptr<const ObjectAnchor> anchor) : anchor_(std::move(anchor)) {}
+    explicit ObjectHandle(std::shared_ptr<const ObjectAnchor> anchor)
+        : anchor_(std::move(anchor)) {}
 
     SceneObject* Get() const { return anchor_ ? anchor_->object : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
@@ -24,7 +25,7 @@ public:
     SceneObject& operator*() const { return *Get(); }
     bool operator==(const ObjectHandle& other) const { return Get() == other.Get(); }
 
-private:
+  private:
     std::shared_ptr<const ObjectAnchor> anchor_;
 };
 
@@ -32,7 +33,7 @@ private:
 /// object is removed. `T` must offer `Object()` returning its SceneObject.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* target);  // NOLINT: a Ref is naturally made from a pointer
     T* Get() const { return owner_ ? target_ : nullptr; }
@@ -41,7 +42,7 @@ public:
     T& operator*() const { return *Get(); }
     void Reset() { *this = Ref(); }
 
-private:
+  private:
     ObjectHandle owner_;
     T* target_ = nullptr;
 };

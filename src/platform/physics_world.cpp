@@ -25,9 +25,12 @@ Rect FixtureBounds(b2Fixture* fixture) {
 
 b2BodyType ToBox2D(BodyKind kind) {
     switch (kind) {
-        case BodyKind::Static: return b2_staticBody;
-        case BodyKind::Kinematic: return b2_kinematicBody;
-        case BodyKind::Dynamic: return b2_dynamicBody;
+        case BodyKind::Static:
+            return b2_staticBody;
+        case BodyKind::Kinematic:
+            return b2_kinematicBody;
+        case BodyKind::Dynamic:
+            return b2_dynamicBody;
     }
     return b2_dynamicBody;
 }
@@ -37,7 +40,7 @@ b2BodyType ToBox2D(BodyKind kind) {
 // Box2D calls back in the middle of its step, when bodies must not be touched; the listener only
 // records, and the runtime delivers after the step.
 class PhysicsWorld::Listener : public b2ContactListener {
-public:
+  public:
     std::vector<ContactEvent>* sink = nullptr;
 
     void BeginContact(b2Contact* contact) override {
@@ -49,13 +52,18 @@ public:
         if (!a || !b) return;
         const b2Vec2 va = fa->GetBody()->GetLinearVelocity();
         const b2Vec2 vb = fb->GetBody()->GetLinearVelocity();
-        sink->push_back({a->Handle(), b->Handle(), fa->IsSensor() || fb->IsSensor(),
-                         {vb.x - va.x, vb.y - va.y}, FixtureBounds(fa), FixtureBounds(fb)});
+        sink->push_back({a->Handle(),
+                         b->Handle(),
+                         fa->IsSensor() || fb->IsSensor(),
+                         {vb.x - va.x, vb.y - va.y},
+                         FixtureBounds(fa),
+                         FixtureBounds(fb)});
     }
 };
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>()) {
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<Listener>()) {
     world_->SetContactListener(listener_.get());
 }
 

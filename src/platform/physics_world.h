@@ -26,7 +26,7 @@ struct ContactEvent {
 
 /// The Box2D world of one scene, stepped at a fixed rate by the runtime.
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -45,7 +45,7 @@ public:
     /// Copies the simulated placements back to the objects.
     void SyncToObjects(const std::vector<SceneObject*>& objects);
 
-private:
+  private:
     class Listener;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;

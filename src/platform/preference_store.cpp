@@ -90,9 +90,10 @@ void PreferenceStore::Load() {
         } else {
             std::map<std::string, std::int32_t> loaded;
             for (const auto& [key, value] : parsed.items()) {
-                const bool fits = value.is_number_integer() &&
-                                  value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                  value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+                const bool fits =
+                    value.is_number_integer() &&
+                    value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                    value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
                 if (!fits) {
                     problem = "holds a value that is not a 32-bit integer under \"" + key + "\"";
                     break;

@@ -13,7 +13,7 @@ class Log;
 /// Integers under text keys that survive restarts. Backed by `prefs.json` in a directory, or
 /// only by memory when no directory is given (tests).
 class PreferenceStore {
-public:
+  public:
     /// In-memory store: nothing is read or written on disk.
     PreferenceStore() = default;
 
@@ -44,7 +44,7 @@ public:
     /// ~/.config/spinbrawl, else empty (in-memory) when neither variable is set.
     static std::filesystem::path DefaultDirectory();
 
-private:
+  private:
     void Load();
     void Save() const;
     void Report(const std::string& line) const;

@@ -20,7 +20,8 @@ std::uint32_t Random::NextBits() {
 
 int Random::Range(int lowInclusive, int highExclusive) {
     if (highExclusive <= lowInclusive) return lowInclusive;
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(highExclusive) - lowInclusive);
+    const auto span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(highExclusive) - lowInclusive);
     // Rejection keeps every value equally likely, whatever the span.
     const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
     std::uint64_t bits = NextBits();

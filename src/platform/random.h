@@ -6,7 +6,7 @@ namespace sb {
 
 /// The one seeded random source of the game (PCG32): the same seed replays the same match.
 class Random {
-public:
+  public:
     /// Seed 0 is as good as any other; the default seed only matters for tests.
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
 
@@ -23,7 +23,7 @@ public:
     /// 32 uniformly distributed bits.
     std::uint32_t NextBits();
 
-private:
+  private:
     std::uint64_t state_ = 0;
     std::uint64_t increment_ = 0;
 };

@@ -57,7 +57,9 @@ int Runtime::SceneIndexOf(const std::string& name) const {
     return -1;
 }
 
-std::string Runtime::ActiveSceneName() const { return SceneName(activeIndex_); }
+std::string Runtime::ActiveSceneName() const {
+    return SceneName(activeIndex_);
+}
 
 bool Runtime::LoadSceneNow(int buildIndex) {
     const SceneEntry* scene = FindScene(buildIndex);
@@ -154,7 +156,9 @@ void Runtime::OnBehaviourAdded(SceneObject& object, Behaviour& behaviour) {
     if (buildDepth_ == 0 && object.ActiveInHierarchy()) RunCreated(object);
 }
 
-void Runtime::OnBodyAdded(SceneObject& object) { physics_->Attach(object); }
+void Runtime::OnBodyAdded(SceneObject& object) {
+    physics_->Attach(object);
+}
 
 void Runtime::RunCreated(SceneObject& object) {
     if (buildDepth_ > 0) {
@@ -185,7 +189,8 @@ void Runtime::FlushCreated() {
 
 SceneObject* Runtime::FindWithTag(const std::string& tag) const {
     for (const auto& object : objects_)
-        if (!object->destroyed_ && object->tag == tag && object->ActiveInHierarchy()) return object.get();
+        if (!object->destroyed_ && object->tag == tag && object->ActiveInHierarchy())
+            return object.get();
     return nullptr;
 }
 
@@ -243,7 +248,8 @@ void Runtime::RemoveDestroyed() {
         if (!object->destroyed_) continue;
         scheduler_.DropOwner(object.get());
         physics_->Detach(*object);
-        if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object.get());
+        if (object->parent_ && !object->parent_->destroyed_)
+            std::erase(object->parent_->children_, object.get());
         object->anchor_->object = nullptr;
     }
     std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
@@ -272,9 +278,11 @@ Rect Runtime::ScreenRect(const SceneObject& object) const {
                          parent.min.y + r.anchorMin.y * parent.Height()};
     const Vec2 anchorMax{parent.min.x + r.anchorMax.x * parent.Width(),
                          parent.min.y + r.anchorMax.y * parent.Height()};
-    const Vec2 size{anchorMax.x - anchorMin.x + r.size.x * scale, anchorMax.y - anchorMin.y + r.size.y * scale};
-    const Vec2 pivotPoint{anchorMin.x + (anchorMax.x - anchorMin.x) * r.pivot.x + r.offset.x * scale,
-                          anchorMin.y + (anchorMax.y - anchorMin.y) * r.pivot.y + r.offset.y * scale};
+    const Vec2 size{anchorMax.x - anchorMin.x + r.size.x * scale,
+                    anchorMax.y - anchorMin.y + r.size.y * scale};
+    const Vec2 pivotPoint{
+        anchorMin.x + (anchorMax.x - anchorMin.x) * r.pivot.x + r.offset.x * scale,
+        anchorMin.y + (anchorMax.y - anchorMin.y) * r.pivot.y + r.offset.y * scale};
     const Vec2 min{pivotPoint.x - r.pivot.x * size.x, pivotPoint.y - r.pivot.y * size.y};
     return {min, {min.x + size.x, min.y + size.y}};
 }
@@ -305,7 +313,8 @@ SceneObject* Runtime::ButtonAt(Vec2 pixels) const {
 }
 
 bool Runtime::Click(SceneObject& object) {
-    if (!object.button || !object.button->interactable || object.destroyed_ || !object.ActiveInHierarchy())
+    if (!object.button || !object.button->interactable || object.destroyed_ ||
+        !object.ActiveInHierarchy())
         return false;
     selected_ = object.Handle();
     if (object.button->onClick) {
@@ -339,7 +348,8 @@ void Runtime::StartPending() {
 
 void Runtime::FixedStep() {
     for (Behaviour* behaviour : Snapshot())
-        if (behaviour->started_ && behaviour->Object().ActiveInHierarchy()) behaviour->OnFixedStep();
+        if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
+            behaviour->OnFixedStep();
 
     const std::vector<SceneObject*> objects = ObjectPointers();
     physics_->SyncFromObjects(objects);
@@ -351,7 +361,8 @@ void Runtime::FixedStep() {
 }
 
 void Runtime::DeliverContacts(std::vector<ContactEvent>& events) {
-    const auto deliver = [](SceneObject& self, SceneObject& other, bool trigger, const Contact& contact) {
+    const auto deliver = [](SceneObject& self, SceneObject& other, bool trigger,
+                            const Contact& contact) {
         for (std::size_t i = 0; i < self.behaviours_.size(); ++i) {
             if (!self.ActiveInHierarchy() || !other.ActiveInHierarchy()) return;
             Behaviour& behaviour = *self.behaviours_[i];
@@ -368,7 +379,8 @@ void Runtime::DeliverContacts(std::vector<ContactEvent>& events) {
         if (!a || !b) continue;
         deliver(*a, *b, event.trigger, {b, event.relativeVelocityOfBToA, event.boundsB});
         const Vec2 reverse{-event.relativeVelocityOfBToA.x, -event.relativeVelocityOfBToA.y};
-        if (event.b.Get() && event.a.Get()) deliver(*b, *a, event.trigger, {a, reverse, event.boundsA});
+        if (event.b.Get() && event.a.Get())
+            deliver(*b, *a, event.trigger, {a, reverse, event.boundsA});
     }
 }
 
@@ -392,7 +404,8 @@ void Runtime::Frame(float seconds) {
         if (behaviour->started_ && behaviour->Object().ActiveInHierarchy()) behaviour->OnFrame();
     scheduler_.RunDue(clock_.now, clock_.frame);
     for (Behaviour* behaviour : Snapshot())
-        if (behaviour->started_ && behaviour->Object().ActiveInHierarchy()) behaviour->OnAfterFrame();
+        if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
+            behaviour->OnAfterFrame();
 
     RemoveDestroyed();
     if (pendingLoad_) {
@@ -401,7 +414,8 @@ void Runtime::Frame(float seconds) {
         asyncLoad_.reset();
         if (const SceneEntry* scene = FindScene(index)) ActivateScene(*scene);
     } else if (asyncLoad_) {
-        asyncLoad_->progress = std::min(kLoadReadyProgress, asyncLoad_->progress + kLoadProgressPerFrame);
+        asyncLoad_->progress =
+            std::min(kLoadReadyProgress, asyncLoad_->progress + kLoadProgressPerFrame);
         if (asyncLoad_->progress >= kLoadReadyProgress) {
             auto load = std::move(asyncLoad_);
             if (const SceneEntry* scene = FindScene(asyncIndex_)) ActivateScene(*scene);

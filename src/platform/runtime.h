@@ -58,7 +58,7 @@ using SceneBuilder = std::function<void(Runtime& runtime)>;
 /// Within each phase objects run in creation order over a snapshot, so objects created during a
 /// phase first run in the next one.
 class Runtime {
-public:
+  public:
     /// `prefs` may be in-memory; the runtime takes it over.
     explicit Runtime(PreferenceStore prefs = {}, std::uint64_t seed = 1);
     ~Runtime();
@@ -139,7 +139,7 @@ public:
     /// Visible half-width of the main camera on the current screen, world units.
     float VisibleHalfWidth() const { return camera_.HalfWidth(screen_); }
 
-private:
+  private:
     friend class SceneObject;
     friend class Behaviour;
     struct SceneEntry {

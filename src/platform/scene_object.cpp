@@ -26,7 +26,9 @@ SceneObject::SceneObject(Runtime& runtime, std::string objectName, std::uint64_t
       serial_(serial),
       anchor_(std::make_shared<ObjectAnchor>(ObjectAnchor{this})) {}
 
-SceneObject::~SceneObject() { anchor_->object = nullptr; }
+SceneObject::~SceneObject() {
+    anchor_->object = nullptr;
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* object = this; object; object = object->parent_)
@@ -133,11 +135,14 @@ Rect SceneObject::ColliderBounds() const {
     const ColliderDef& c = body_->def.collider;
     const Vec2 centre = XY(p) + Rotated(c.offset, Rotation());
     if (c.shape == ColliderShape::Circle)
-        return {{centre.x - c.radius, centre.y - c.radius}, {centre.x + c.radius, centre.y + c.radius}};
+        return {{centre.x - c.radius, centre.y - c.radius},
+                {centre.x + c.radius, centre.y + c.radius}};
     // The box turns with the object; its bounds are those of the four turned corners.
     const float a = Rotation() * kDegToRad;
-    const float halfW = std::abs(std::cos(a)) * c.size.x * 0.5f + std::abs(std::sin(a)) * c.size.y * 0.5f;
-    const float halfH = std::abs(std::sin(a)) * c.size.x * 0.5f + std::abs(std::cos(a)) * c.size.y * 0.5f;
+    const float halfW =
+        std::abs(std::cos(a)) * c.size.x * 0.5f + std::abs(std::sin(a)) * c.size.y * 0.5f;
+    const float halfH =
+        std::abs(std::sin(a)) * c.size.x * 0.5f + std::abs(std::cos(a)) * c.size.y * 0.5f;
     return {{centre.x - halfW, centre.y - halfH}, {centre.x + halfW, centre.y + halfH}};
 }
 

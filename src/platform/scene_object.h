@@ -21,7 +21,7 @@ class Runtime;
 /// One object of a scene: name, tag, active flag, placement, hierarchy and components.
 /// Objects are owned by the runtime; keep an ObjectHandle (or Ref) to refer to one across frames.
 class SceneObject {
-public:
+  public:
     SceneObject(Runtime& runtime, std::string name, std::uint64_t serial);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -104,7 +104,7 @@ public:
     /// World bounding box of the collider; a zero-size box at the position without a body.
     Rect ColliderBounds() const;
 
-private:
+  private:
     friend class Runtime;
     friend class PhysicsWorld;
     void AddBehaviour(std::unique_ptr<Behaviour> behaviour);

@@ -16,11 +16,13 @@ class SceneObject;
 /// Timed sequences and delayed calls, resumed once per frame after the frame hooks, in the order
 /// they were started. Entries of a hidden object wait; entries of a removed object die.
 class Scheduler {
-public:
+  public:
     /// Takes over a sequence that has already run to its first wait (or to its end).
-    void Start(Behaviour& owner, std::string name, Sequence sequence, double now, std::int64_t frame);
+    void Start(Behaviour& owner, std::string name, Sequence sequence, double now,
+               std::int64_t frame);
     /// Calls `method` of `owner` by name once game time reaches `now + seconds`.
-    void CallLater(Behaviour& owner, std::string method, double now, double seconds, std::int64_t frame);
+    void CallLater(Behaviour& owner, std::string method, double now, double seconds,
+                   std::int64_t frame);
     /// Resumes every entry that is due in this frame.
     void RunDue(double now, std::int64_t frame);
     /// Drops every entry of `object`; called when it is removed.
@@ -30,7 +32,7 @@ public:
     /// How many waiting entries run under `name` on `object`.
     int CountNamed(const SceneObject& object, const std::string& name) const;
 
-private:
+  private:
     struct Entry {
         ObjectHandle owner;
         Behaviour* behaviour = nullptr;

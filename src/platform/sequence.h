@@ -11,7 +11,7 @@ namespace sb {
 ///
 ///     Sequence Respawn() { Place(); co_await WaitSeconds{3}; Show(); }
 class Sequence {
-public:
+  public:
     struct promise_type {
         /// What the sequence waits for at its current suspension.
         double waitSeconds = 0;
@@ -46,7 +46,7 @@ public:
     bool Done() const { return !handle_ || handle_.done(); }
     promise_type& Promise() const { return handle_.promise(); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

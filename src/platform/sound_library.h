@@ -16,7 +16,7 @@ struct SoundClip {
 /// Every clip of the game, by name. Scenes register (or synthesize) their clips when built;
 /// the audio output looks them up when a sound source plays.
 class SoundLibrary {
-public:
+  public:
     /// Adds or replaces a clip.
     void Add(const std::string& name, SoundClip clip) { clips_[name] = std::move(clip); }
     /// nullptr when no clip has that name.
@@ -25,7 +25,7 @@ public:
         return it == clips_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::string, SoundClip> clips_;
 };
 

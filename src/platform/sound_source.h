@@ -8,7 +8,7 @@ class Audio;
 
 /// One prepared clip on an object (a "slot" of a sound holder).
 class SoundSource {
-public:
+  public:
     SoundSource(Audio& audio, std::string clip) : audio_(&audio), clip_(std::move(clip)) {}
 
     /// Starts the clip; under the application-wide pause it stays silent and is not counted.
@@ -17,7 +17,7 @@ public:
     int Plays() const { return plays_; }
     const std::string& Clip() const { return clip_; }
 
-private:
+  private:
     Audio* audio_;
     std::string clip_;
     int plays_ = 0;

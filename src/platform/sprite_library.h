@@ -24,13 +24,13 @@ struct SpriteImage {
 
 /// Every picture of the game, by name. Scenes register their art when they are built.
 class SpriteLibrary {
-public:
+  public:
     /// Adds or replaces a picture.
     void Add(const std::string& name, SpriteImage image);
     /// nullptr when no picture has that name.
     const SpriteImage* Find(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, SpriteImage> sprites_;
 };
 

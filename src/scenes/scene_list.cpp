@@ -8,9 +8,11 @@
 namespace sb {
 
 void RegisterScenes(Runtime& runtime) {
-    const SceneBuilder builders[] = {BuildMainMenu, BuildSampleScene, BuildCaptureArea, BuildGalaxian};
+    const SceneBuilder builders[] = {BuildMainMenu, BuildSampleScene, BuildCaptureArea,
+                                     BuildGalaxian};
     for (const SceneInfo& scene : kSceneCatalogue)
-        runtime.AddScene(BuildIndex(scene.index), std::string(scene.name), builders[BuildIndex(scene.index)]);
+        runtime.AddScene(BuildIndex(scene.index), std::string(scene.name),
+                         builders[BuildIndex(scene.index)]);
 }
 
 }  // namespace sb

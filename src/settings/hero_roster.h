@@ -25,8 +25,8 @@ struct HeroInfo {
 };
 
 inline constexpr std::array<HeroInfo, 4> kRoster{{
-    {Hero::Thor, "Thor", "Jump", "YELLOW", "Thor", "FireThor", "BaseYellow", "Cthor", "ThorActivity",
-     GalaxianTeam::ThorHulk},
+    {Hero::Thor, "Thor", "Jump", "YELLOW", "Thor", "FireThor", "BaseYellow", "Cthor",
+     "ThorActivity", GalaxianTeam::ThorHulk},
     {Hero::Captain, "Captain", "Jump2", "BLUE", "Captain", "FireCaptain", "BaseBlue", "Ccaptain",
      "CaptainActivity", GalaxianTeam::IronCaptain},
     {Hero::Hulk, "Hulk", "Jump3", "GREEN", "Hulk", "FireHulk", "BaseGreen", "Chulk", "HulkActivity",
@@ -35,8 +35,12 @@ inline constexpr std::array<HeroInfo, 4> kRoster{{
      GalaxianTeam::IronCaptain},
 }};
 
-constexpr const HeroInfo& Info(Hero hero) { return kRoster[static_cast<int>(hero)]; }
-constexpr int IndexOf(Hero hero) { return static_cast<int>(hero); }
+constexpr const HeroInfo& Info(Hero hero) {
+    return kRoster[static_cast<int>(hero)];
+}
+constexpr int IndexOf(Hero hero) {
+    return static_cast<int>(hero);
+}
 
 /// The virtual button names, in roster order.
 inline constexpr std::array<std::string_view, 4> kHeroButtons{"Jump", "Jump2", "Jump3", "Jump4"};

@@ -5,15 +5,21 @@
 
 namespace sb {
 
-std::int32_t MatchPreferences::Read(const char* key) const { return store_.GetInt(key); }
+std::int32_t MatchPreferences::Read(const char* key) const {
+    return store_.GetInt(key);
+}
 
 std::int32_t MatchPreferences::Read(const char* key, std::int32_t fallback) const {
     return store_.GetInt(key, fallback);
 }
 
-void MatchPreferences::Write(const char* key, std::int32_t value) { store_.SetInt(key, value); }
+void MatchPreferences::Write(const char* key, std::int32_t value) {
+    store_.SetInt(key, value);
+}
 
-void MatchPreferences::Delete(const char* key) { store_.DeleteKey(key); }
+void MatchPreferences::Delete(const char* key) {
+    store_.DeleteKey(key);
+}
 
 void MatchPreferences::Apply(const ModeAction& action) {
     for (int i = 0; i < action.writeCount; ++i) Write(action.writes[i].key, action.writes[i].value);

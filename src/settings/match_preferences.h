@@ -10,7 +10,7 @@ struct ModeAction;
 /// Thin helpers over the preference store for the match keys. Every read goes to the store
 /// afresh: the arenas never cache a mode.
 class MatchPreferences {
-public:
+  public:
     explicit MatchPreferences(PreferenceStore& store) : store_(store) {}
 
     /// The value under `key`, 0 when absent.
@@ -25,7 +25,7 @@ public:
     /// Deletes "HowManyPlayer", "ObsLao", "HardCore", "Thanos", "GalaxyPlayer", in that order.
     void ClearModeKeys();
 
-private:
+  private:
     PreferenceStore& store_;
 };
 

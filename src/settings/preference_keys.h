@@ -20,7 +20,7 @@ inline constexpr const char* kMuted = "Muted";
 inline constexpr const char* kDarkMode = "DarkMode";
 
 /// The mode keys the result panel's main-menu action deletes, in that order.
-inline constexpr const char* kModeKeysClearedOnMainMenu[] = {kHowManyPlayer, kObsLao, kHardCore, kThanos,
-                                                              kGalaxyPlayer};
+inline constexpr const char* kModeKeysClearedOnMainMenu[] = {kHowManyPlayer, kObsLao, kHardCore,
+                                                             kThanos, kGalaxyPlayer};
 
 }  // namespace sb::keys

@@ -20,7 +20,11 @@ inline constexpr std::array<SceneInfo, 4> kSceneCatalogue{{
     {SceneIndex::Galaxian, "Galaxian"},
 }};
 
-constexpr int BuildIndex(SceneIndex scene) { return static_cast<int>(scene); }
-constexpr std::string_view SceneNameOf(SceneIndex scene) { return kSceneCatalogue[BuildIndex(scene)].name; }
+constexpr int BuildIndex(SceneIndex scene) {
+    return static_cast<int>(scene);
+}
+constexpr std::string_view SceneNameOf(SceneIndex scene) {
+    return kSceneCatalogue[BuildIndex(scene)].name;
+}
 
 }  // namespace sb

@@ -17,11 +17,13 @@ namespace fs = std::filesystem;
 
 // Wanders by random steps and logs now and then, so any nondeterminism shows in the output.
 class Wanderer : public Behaviour {
-protected:
+  protected:
     void OnFrame() override {
         const Vec3 p = Object().Position();
-        Object().SetPosition({p.x + Game().Rng().Range(-1.0f, 1.0f), p.y + Game().Rng().Range(-1.0f, 1.0f), 0});
-        if (Game().Controls().Pressed("Jump")) Game().DebugLog().Write("jump at " + std::to_string(Game().Time().frame));
+        Object().SetPosition(
+            {p.x + Game().Rng().Range(-1.0f, 1.0f), p.y + Game().Rng().Range(-1.0f, 1.0f), 0});
+        if (Game().Controls().Pressed("Jump"))
+            Game().DebugLog().Write("jump at " + std::to_string(Game().Time().frame));
         if (Game().Controls().BackPressed()) Game().LoadScene(1);
     }
 };
@@ -55,7 +57,8 @@ RunResult RunOnTestScenes(const std::string& script, std::uint64_t seed) {
 
 TEST(ScriptRunner, SameSeedAndScriptGiveTheSameBytes) {
     const std::string script =
-        "frames 3\ntap Jump\nhold Jump\nwait 0.5\nrelease Jump\ndump\nback\ndump\nclick Go\nscreen 800 600\ndump\n";
+        "frames 3\ntap Jump\nhold Jump\nwait 0.5\nrelease Jump\ndump\nback\ndump\nclick Go\nscreen "
+        "800 600\ndump\n";
     const RunResult first = RunOnTestScenes(script, 9);
     const RunResult second = RunOnTestScenes(script, 9);
     ASSERT_EQ(first.code, 0) << first.err;
@@ -66,7 +69,8 @@ TEST(ScriptRunner, SameSeedAndScriptGiveTheSameBytes) {
 }
 
 TEST(ScriptRunner, DumpCarriesTheDocumentedFields) {
-    const RunResult run = RunOnTestScenes("pref HowManyPlayer 2\npref Zed -4\nunpref Zed\nwait 0.5\ndump\n", 1);
+    const RunResult run =
+        RunOnTestScenes("pref HowManyPlayer 2\npref Zed -4\nunpref Zed\nwait 0.5\ndump\n", 1);
     ASSERT_EQ(run.code, 0) << run.err;
     const auto dump = nlohmann::json::parse(run.out);
     EXPECT_EQ(dump["frame"], 30);
@@ -135,7 +139,8 @@ TEST(ScriptRunner, PreferencesPersistBetweenRunsOfTheProgram) {
     ASSERT_EQ(status, 0) << first;
     EXPECT_EQ(nlohmann::json::parse(first)["prefs"]["HowManyPlayer"], 2);
     const std::string second =
-        Shell("printf 'dump\\n' | " + binary + " --headless --script - --prefs-dir " + dir.string(), status);
+        Shell("printf 'dump\\n' | " + binary + " --headless --script - --prefs-dir " + dir.string(),
+              status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(nlohmann::json::parse(second)["prefs"]["HowManyPlayer"], 2);
     fs::remove_all(dir);
@@ -165,8 +170,9 @@ TEST(CommandLine, ArgumentsAreCheckedWithAUsageLine) {
             EXPECT_NE(err.str().find("spinbrawl: "), std::string::npos) << argv.back();
         }
     }
-    const ParsedCommandLine parsed =
-        ParseCommandLine(6, std::vector<const char*>{"x", "--window", "800x600", "--seed", "5", "--fullscreen"}.data());
+    const ParsedCommandLine parsed = ParseCommandLine(
+        6,
+        std::vector<const char*>{"x", "--window", "800x600", "--seed", "5", "--fullscreen"}.data());
     EXPECT_TRUE(parsed.error.empty());
     EXPECT_EQ(parsed.options.windowWidth, 800);
     EXPECT_EQ(*parsed.options.seed, 5u);

@@ -15,21 +15,22 @@ using test::SceneFixture;
 using Journal = std::vector<std::string>;
 
 class HookOrder : public SceneFixture {
-protected:
+  protected:
     Journal journal;
 };
 
 // Calls `action` from its frame hook, once, in the frame given.
 class Trigger : public Behaviour {
-public:
-    Trigger(std::int64_t frame, std::function<void(Trigger&)> action) : frame_(frame), action_(std::move(action)) {}
+  public:
+    Trigger(std::int64_t frame, std::function<void(Trigger&)> action)
+        : frame_(frame), action_(std::move(action)) {}
 
-protected:
+  protected:
     void OnFrame() override {
         if (Game().Time().frame == frame_) action_(*this);
     }
 
-private:
+  private:
     std::int64_t frame_;
     std::function<void(Trigger&)> action_;
 };
@@ -42,8 +43,8 @@ TEST_F(HookOrder, OneFrameRunsThePhasesInDocumentedOrder) {
     EXPECT_EQ(journal, (Journal{"A:created", "B:created"}));
     journal.clear();
     Step();
-    EXPECT_EQ(journal, (Journal{"A:first", "B:first", "A:fixed", "B:fixed", "A:frame", "B:frame", "A:after",
-                                "B:after"}));
+    EXPECT_EQ(journal, (Journal{"A:first", "B:first", "A:fixed", "B:fixed", "A:frame", "B:frame",
+                                "A:after", "B:after"}));
     journal.clear();
     Step();
     EXPECT_EQ(journal, (Journal{"A:fixed", "B:fixed", "A:frame", "B:frame", "A:after", "B:after"}));
@@ -71,7 +72,8 @@ TEST_F(HookOrder, HiddenObjectIsCreatedOnlyWhenFirstShownAndRunsNothingMeanwhile
     EXPECT_TRUE(journal.empty());
     hidden->SetActive(true);
     Step();
-    EXPECT_EQ(journal, (Journal{"C:fixed", "C:frame", "C:after"})) << "created and first run once only";
+    EXPECT_EQ(journal, (Journal{"C:fixed", "C:frame", "C:after"}))
+        << "created and first run once only";
 }
 
 TEST_F(HookOrder, ObjectCreatedDuringAFrameHookJoinsFromTheNextPhase) {
@@ -91,11 +93,11 @@ TEST_F(HookOrder, ObjectCreatedDuringAFrameHookJoinsFromTheNextPhase) {
 TEST_F(HookOrder, TemplateObjectIsCreatedAfterItsRecipeAndPlacement) {
     Vec3 seenAt;
     class Where : public Behaviour {
-    public:
+      public:
         explicit Where(Vec3& out) : out_(out) {}
         void OnCreated() override { out_ = Object().Position(); }
 
-    private:
+      private:
         Vec3& out_;
     };
     Template recipe{"Bullet", [&](SceneObject& object) { object.Add<Where>(seenAt); }};

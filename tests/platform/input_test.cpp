@@ -14,8 +14,8 @@ TEST(Input, LatchesOncePerFrame) {
         bool held, pressed, released;
     };
     const Expect frames[] = {
-        {"", false, false, false},  {"down", true, true, false}, {"", true, false, false},
-        {"up", false, false, true}, {"", false, false, false},   {"tap", false, true, true},
+        {"", false, false, false},   {"down", true, true, false},  {"", true, false, false},
+        {"up", false, false, true},  {"", false, false, false},    {"tap", false, true, true},
         {"down", true, true, false}, {"down", true, false, false},
     };
     int frame = 0;
@@ -39,7 +39,7 @@ TEST(Input, LatchesOncePerFrame) {
 }
 
 class Clicks : public test::SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         // A quarter-opaque sprite: left half transparent, right half opaque.
         SpriteImage half{2, 1, {0, 0, 0, 0, 255, 255, 255, 255}};
@@ -65,8 +65,8 @@ protected:
 
 TEST_F(Clicks, TopmostButtonUnderThePointerHonoursTheAlphaThreshold) {
     const Vec2 centre{960, 540};
-    runtime.Controls().QueueClick({centre.x + 50, centre.y});  // opaque half of Over
-    runtime.Controls().QueueClick({centre.x - 50, centre.y});  // transparent half: falls through
+    runtime.Controls().QueueClick({centre.x + 50, centre.y});   // opaque half of Over
+    runtime.Controls().QueueClick({centre.x - 50, centre.y});   // transparent half: falls through
     runtime.Controls().QueueClick({centre.x + 150, centre.y});  // only Under
     runtime.Controls().QueueClick({10, 10});                    // nothing
     Step();

@@ -12,11 +12,11 @@ namespace {
 using test::SceneFixture;
 
 class SelfDestroyer : public Behaviour {
-public:
+  public:
     int framesAfterDestroy = 0;
     bool destroyed = false;
 
-protected:
+  protected:
     void OnFrame() override {
         if (destroyed) ++framesAfterDestroy;
         if (Game().Time().frame == 2) {
@@ -63,25 +63,25 @@ TEST_F(Destruction, HandleOutlivesTheRuntime) {
 
 // A class-wide instance under each rule, with a count of how many objects were made.
 class LocalHolder : public Behaviour {
-public:
+  public:
     static inline Ref<LocalHolder> instance;
 
-protected:
+  protected:
     void OnCreated() override { PublishSceneLocal(instance, *this); }
 };
 
 class KeptHolder : public Behaviour {
-public:
+  public:
     static inline Ref<KeptHolder> instance;
     int frames = 0;
 
-protected:
+  protected:
     void OnCreated() override { PublishPersistent(instance, *this); }
     void OnFrame() override { ++frames; }
 };
 
 class SingleInstance : public SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         LocalHolder::instance.Reset();
         KeptHolder::instance.Reset();

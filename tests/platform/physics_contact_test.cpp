@@ -11,7 +11,7 @@ using test::Probe;
 using test::SceneFixture;
 
 class Contacts : public SceneFixture {
-protected:
+  protected:
     Probe& Body(const std::string& name, BodyKind kind, bool trigger, Vec3 at, Vec2 velocity = {}) {
         SceneObject& object = runtime.CreateObject(name);
         object.SetPosition(at);
@@ -22,13 +22,19 @@ protected:
         object.AddBody(def);
         return object.Add<Probe>(journal, name);
     }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(journal.begin(), journal.end(), entry)); }
-    int Touches() const {
-        return static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const std::string& entry) {
-            return entry.find(":trigger:") != std::string::npos || entry.find(":collision:") != std::string::npos;
-        }));
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
     }
-    void SetUp() override { Build([](Runtime&) {}); }
+    int Touches() const {
+        return static_cast<int>(
+            std::count_if(journal.begin(), journal.end(), [](const std::string& entry) {
+                return entry.find(":trigger:") != std::string::npos ||
+                       entry.find(":collision:") != std::string::npos;
+            }));
+    }
+    void SetUp() override {
+        Build([](Runtime&) {});
+    }
     std::vector<std::string> journal;
 };
 
@@ -45,7 +51,8 @@ TEST_F(Contacts, TwoBodiesThatAreNotDynamicNeverTouch) {
     Probe& b = Body("B", BodyKind::Kinematic, true, {3, 0, 0});
     Body("Wall", BodyKind::Static, false, {0, 3, 0});
     for (int i = 0; i < 60; ++i) {
-        b.Object().SetPosition({3 - i * 0.1f, 3 - i * 0.05f, 0});  // moved directly, through A and Wall
+        b.Object().SetPosition(
+            {3 - i * 0.1f, 3 - i * 0.05f, 0});  // moved directly, through A and Wall
         Step();
     }
     EXPECT_EQ(Touches(), 0);

@@ -13,10 +13,11 @@ namespace {
 namespace fs = std::filesystem;
 
 class PreferenceStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("spinbrawl-prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("spinbrawl-prefs-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         log.AddSink([this](const std::string& line) { lines.push_back(line); });
     }
@@ -58,10 +59,10 @@ TEST_F(PreferenceStoreTest, ReadsWritesAndDeletesAcrossRuns) {
 
 TEST_F(PreferenceStoreTest, BadFilesStartEmptyAndAreKeptAside) {
     const std::string badFiles[] = {
-        "{\"HowManyPlayer\": 2",          // cut short by a crash of some other writer
-        "[1, 2, 3]",                      // not an object
-        "{\"HowManyPlayer\": \"two\"}",   // wrongly typed
-        "{\"HowManyPlayer\": 2.5}",       // not a whole number
+        "{\"HowManyPlayer\": 2",            // cut short by a crash of some other writer
+        "[1, 2, 3]",                        // not an object
+        "{\"HowManyPlayer\": \"two\"}",     // wrongly typed
+        "{\"HowManyPlayer\": 2.5}",         // not a whole number
         "{\"HowManyPlayer\": 4294967296}",  // does not fit 32 bits
         std::string("\xff\xfe garbage", 10),
     };

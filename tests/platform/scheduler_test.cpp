@@ -11,7 +11,7 @@ using test::SceneFixture;
 
 // Records the frame at which each step of its sequences and delayed calls happened.
 class Timer : public Behaviour {
-public:
+  public:
     std::vector<std::pair<std::string, std::int64_t>> marks;
 
     Timer() {
@@ -29,7 +29,7 @@ public:
 };
 
 class Scheduling : public SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         Build([this](Runtime& game) {
             SceneObject& object = game.CreateObject("Timer");

@@ -4,10 +4,10 @@
 
 #include "platform/application.h"
 #include "platform/audio.h"
-#include "platform/sound_source.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/sound_source.h"
 
 namespace sb {
 namespace {
@@ -77,7 +77,8 @@ TEST(Application, OpensOnlyPlainWebAddresses) {
         {"", false},
     };
     for (const auto& [url, accepted] : cases) EXPECT_EQ(app.OpenUrl(url), accepted) << url;
-    EXPECT_EQ(launched, (std::vector<std::string>{"https://example.org/quiz?id=1", "http://example.org"}));
+    EXPECT_EQ(launched,
+              (std::vector<std::string>{"https://example.org/quiz?id=1", "http://example.org"}));
     EXPECT_EQ(lines.size(), 7u) << "each refusal is logged";
 }
 
@@ -89,12 +90,12 @@ namespace {
 
 TEST(Audio, PauseSilencesEverySourceIncludingSoundsStartedDuringIt) {
     class Recorder : public AudioOutput {
-    public:
+      public:
         explicit Recorder(std::vector<std::string>& played) : played_(played) {}
         void Play(const std::string& clip) override { played_.push_back(clip); }
         void SetPaused(bool) override {}
 
-    private:
+      private:
         std::vector<std::string>& played_;
     };
     std::vector<std::string> played;

@@ -19,17 +19,19 @@ TEST(MatchPreferences, ModeActionsWriteOnlyTheirKeysOnTopOfWhatIsStored) {
     EXPECT_EQ(store.GetInt("Thanos"), 21);
     EXPECT_EQ(FindModeAction("TwoPlayerCapture")->scene, SceneIndex::CaptureArea);
     EXPECT_EQ(FindModeAction("FourPlayerGalxian")->scene, SceneIndex::Galaxian);
-    EXPECT_EQ(FindModeAction("FourPlayerWithObstacles"), nullptr) << "the singular name is the real one";
+    EXPECT_EQ(FindModeAction("FourPlayerWithObstacles"), nullptr)
+        << "the singular name is the real one";
 }
 
 TEST(MatchPreferences, ReturningToTheMenuClearsOnlyTheModeKeys) {
     PreferenceStore store;
     MatchPreferences prefs(store);
-    for (const char* key : {"HowManyPlayer", "ObsLao", "HardCore", "Thanos", "GalaxyPlayer", "SmartThanos", "Muted",
-                            "DarkMode"})
+    for (const char* key : {"HowManyPlayer", "ObsLao", "HardCore", "Thanos", "GalaxyPlayer",
+                            "SmartThanos", "Muted", "DarkMode"})
         prefs.Write(key, 1);
     prefs.ClearModeKeys();
-    EXPECT_EQ(store.All(), (std::map<std::string, std::int32_t>{{"DarkMode", 1}, {"Muted", 1}, {"SmartThanos", 1}}));
+    EXPECT_EQ(store.All(), (std::map<std::string, std::int32_t>{
+                               {"DarkMode", 1}, {"Muted", 1}, {"SmartThanos", 1}}));
     EXPECT_EQ(prefs.Read("HowManyPlayer"), 0);
     EXPECT_EQ(prefs.Read("DarkMode", 0), 1);
 }

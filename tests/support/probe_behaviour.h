@@ -10,13 +10,14 @@ namespace sb::test {
 
 /// Records every hook call as "label:hook" into a shared journal.
 class Probe : public Behaviour {
-public:
-    Probe(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  public:
+    Probe(std::vector<std::string>& journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
 
     std::vector<Contact> triggers;
     std::vector<Contact> collisions;
 
-protected:
+  protected:
     void OnCreated() override { Note("created"); }
     void OnBeforeFirstFrame() override { Note("first"); }
     void OnFrame() override { Note("frame"); }
@@ -31,7 +32,7 @@ protected:
         Note("collision:" + contact.other->name);
     }
 
-private:
+  private:
     void Note(const std::string& hook) { journal_.push_back(label_ + ":" + hook); }
     std::vector<std::string>& journal_;
     std::string label_;

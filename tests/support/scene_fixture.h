@@ -13,7 +13,7 @@ namespace sb::test {
 /// Builds one small scene in a fresh runtime (in-memory preferences, seed 1) and steps it at
 /// 60 frames per second. Log lines are captured in `logLines`.
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60;
 
     SceneFixture() {
