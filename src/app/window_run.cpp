@@ -1,0 +1,166 @@
+#include "app/window_run.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <ostream>
+
+#include "app/game_app.h"
+#include "app/script_runner.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_backend.h"
+#include "settings/hero_roster.h"
+
+namespace sb {
+
+namespace {
+
+// A stall (a dragged window, a breakpoint) resumes as one tenth of a second, not as a burst of
+// physics steps catching up.
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr double kScriptFrameSeconds = 1.0 / 60;
+
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+/// Sleeps until `deadline` (seconds on the performance clock); returns the next one, restarted
+/// from now when the loop has fallen far behind.
+double WaitUntil(double deadline, double period) {
+    const double now = Seconds();
+    if (deadline > now) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000));
+    const double next = deadline + period;
+    return next < Seconds() - kMaxFrameSeconds ? Seconds() + period : next;
+}
+
+BackendConfig MakeConfig(const Options& options) {
+    BackendConfig config;
+    config.window.width = options.windowWidth;
+    config.window.height = options.windowHeight;
+    config.window.fullscreen = options.fullscreen;
+    config.window.vsync = !options.fast;
+    config.input.playerButtons.assign(kHeroButtons.begin(), kHeroButtons.end());
+    return config;
+}
+
+/// Normal play: the frame step follows the clock, capped after a stall, and the display paces
+/// the loop (or a sleep, where presenting does not wait for it).
+void PlayLoop(SdlBackend& backend, Runtime& runtime) {
+    SdlWindow& window = backend.Window();
+    const double period = 1.0 / std::max(1, window.RefreshRate());
+    double last = Seconds();
+    double deadline = last + period;
+    bool first = true;
+    while (!runtime.App().QuitRequested()) {
+        backend.PumpEvents(runtime, true);
+        if (runtime.App().QuitRequested()) break;
+        backend.SyncScreen(runtime);
+        const double now = Seconds();
+        const double step = first ? period : std::clamp(now - last, 0.0, kMaxFrameSeconds);
+        last = now;
+        first = false;
+        runtime.Frame(static_cast<float>(step));
+        backend.Draw(runtime);
+        backend.Present();
+        // A hidden window may not wait for the display; nobody needs hundreds of frames then.
+        const bool minimized = (SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_MINIMIZED) != 0;
+        if (!window.HasVsync() || minimized) deadline = WaitUntil(deadline, period);
+    }
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    return RunWindowed(options, in, out, err, MakeGame);
+}
+
+int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std::ostream& err,
+                const GameFactory& makeGame) {
+    std::ifstream file;
+    std::istream* script = nullptr;
+    if (options.script == "-") {
+        script = &in;
+    } else if (!options.script.empty()) {
+        file.open(options.script);
+        if (!file) {
+            err << "spinbrawl: cannot read script " << options.script << '\n';
+            return 2;
+        }
+        script = &file;
+    }
+
+    std::string error;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::Open(MakeConfig(options), error);
+    if (!backend) {
+        err << "spinbrawl: " << error << '\n';
+        return 1;
+    }
+
+    std::unique_ptr<ScriptRunner> runner;
+    const auto seed = options.seed.value_or(
+        script ? 1
+               : static_cast<std::uint64_t>(
+                     std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::unique_ptr<Runtime> runtime = makeGame(options, seed, [&](Runtime& game) {
+        if (script) {
+            runner = std::make_unique<ScriptRunner>(
+                game, out, err, options.script == "-" ? "<stdin>" : options.script);
+            // A script is a test or a demo: an address it opens is logged, never launched.
+            Log& log = game.DebugLog();
+            game.App().SetUrlLauncher([&log](const std::string& url) {
+                log.Write("open url: " + url);
+                return true;
+            });
+        } else {
+            game.DebugLog().AddSink(
+                [&out](const std::string& line) { out << "log: " << line << '\n'; });
+        }
+    });
+    backend->Attach(*runtime);
+
+    int code = 0;
+    if (runner) {
+        double deadline = Seconds() + kScriptFrameSeconds;
+        double lastDraw = -1;
+        runner->SetFrameHook([&] {
+            // The script alone plays; keys and fingers would make a run differ from the next.
+            backend->PumpEvents(*runtime, false);
+            backend->SyncScreen(*runtime);
+            if (options.fast) {
+                // Drawing every frame would cost most of the time; the screen only needs to move.
+                const double now = Seconds();
+                if (now - lastDraw < kScriptFrameSeconds) return;
+                lastDraw = now;
+                backend->Draw(*runtime);
+                backend->Present();
+                return;
+            }
+            backend->Draw(*runtime);
+            deadline = WaitUntil(deadline, kScriptFrameSeconds);
+            backend->Present();
+        });
+        code = runner->Run(*script);
+    } else {
+        runtime->LoadSceneNow(0);
+        PlayLoop(*backend, *runtime);
+    }
+
+    if (!options.screenshot.empty() && code == 0) {
+        // Nothing changed since the last frame was drawn, so drawing it again gives that frame.
+        backend->Draw(*runtime);
+        if (!backend->SaveScreenshot(options.screenshot, error)) {
+            err << "spinbrawl: cannot write screenshot " << options.screenshot << ": " << error
+                << '\n';
+            code = 1;
+        }
+    }
+    backend->Detach(*runtime);
+    runtime.reset();
+    out.flush();
+    return code;
+}
+
+}  // namespace sb

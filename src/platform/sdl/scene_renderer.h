@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sb {
+
+class Runtime;
+class SceneObject;
+class TextCache;
+
+/// Draws a runtime's objects: the camera's background, then world sprites, lines and labels by
+/// draw order, then the screen-space UI in hierarchy order, all at the runtime's screen size.
+class SceneRenderer {
+  public:
+    SceneRenderer(SDL_Renderer* renderer, TextCache& texts);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Draws one frame into the back buffer. `pressed` is the UI button a finger or the mouse
+    /// holds down, drawn darker as feedback; it may be null.
+    void Draw(Runtime& runtime, const SceneObject* pressed = nullptr);
+
+  private:
+    struct SpriteTexture {
+        int version = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    /// The texture of a library sprite; the plain white one (with one log line) when the
+    /// library has no usable picture of that name.
+    SDL_Texture* Picture(Runtime& runtime, const std::string& name);
+    void DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, float degrees, Color color,
+                     bool flipX, bool flipY) const;
+    void DrawLine(Runtime& runtime, const SceneObject& object) const;
+    void DrawWorldText(Runtime& runtime, const SceneObject& object);
+    void DrawUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);
+
+    SDL_Renderer* renderer_;
+    TextCache& texts_;
+    SDL_Texture* white_ = nullptr;
+    std::map<std::string, SpriteTexture> sprites_;
+    std::set<std::string> reportedMissing_;
+    /// This frame's screen, for culling what lies outside it.
+    float screenWidth_ = 0;
+    float screenHeight_ = 0;
+};
+
+}  // namespace sb

@@ -1,0 +1,118 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/runtime.h"
+#include "platform/sdl/font_finder.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/text_cache.h"
+
+namespace sb {
+
+namespace {
+
+constexpr const char* kFontAdvice =
+    " (install a sans-serif font, for example the package fonts-dejavu-core)";
+
+bool SameSize(const Screen& a, const Screen& b) {
+    return a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+SdlBackend::Session::~Session() {
+    if (ttf) TextCache::Stop();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+SdlBackend::SdlBackend(const BackendConfig& config) : input_(config.input) {}
+
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::string& error) {
+    // Fonts first: without text there is no menu, and this needs no window to find out.
+    const FontFiles fonts = FindSansSerifFonts();
+    if (fonts.regular.empty()) {
+        error = std::string("no font found: fontconfig knows no sans-serif font") + kFontAdvice;
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(config));
+    std::string ttfError;
+    if (!TextCache::Start(ttfError)) {
+        error = "no font found: cannot start the font renderer: " + ttfError;
+        return nullptr;
+    }
+    backend->session_.ttf = true;
+    if (TTF_Font* probe = TTF_OpenFont(fonts.regular.c_str(), 16)) {
+        TTF_CloseFont(probe);
+    } else {
+        error = "no font found: cannot read " + fonts.regular + ": " + TTF_GetError() + kFontAdvice;
+        return nullptr;
+    }
+    backend->window_ = SdlWindow::Open(config.window, error);
+    if (!backend->window_) return nullptr;
+    backend->texts_ =
+        std::make_unique<TextCache>(backend->window_->Renderer(), fonts.regular, fonts.bold);
+    backend->renderer_ =
+        std::make_unique<SceneRenderer>(backend->window_->Renderer(), *backend->texts_);
+    backend->input_.SetPixelsPerPoint(backend->window_->PixelsPerPoint());
+    return backend;
+}
+
+void SdlBackend::Attach(Runtime& runtime) {
+    std::string error;
+    if (auto output = SdlAudioOutput::Open(runtime.Clips(), error))
+        runtime.Sound().SetOutput(std::move(output));
+    else
+        runtime.DebugLog().Write("no audio device (" + error + "); the game runs silent");
+    if (!input_.StartControllers(error))
+        runtime.DebugLog().Write("no game controller support (" + error +
+                                 "); keyboard and touch still work");
+    applied_ = {0, 0};
+    SyncScreen(runtime);
+}
+
+void SdlBackend::Detach(Runtime& runtime) {
+    input_.ReleaseAll(runtime);
+    runtime.Sound().SetOutput(nullptr);
+}
+
+void SdlBackend::PumpEvents(Runtime& runtime, bool playerInput) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            runtime.App().Quit();
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
+            !event.key.repeat) {
+            window_->ToggleFullscreen();
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            input_.SetPixelsPerPoint(window_->PixelsPerPoint());
+        if (playerInput) input_.HandleEvent(event, runtime);
+    }
+}
+
+void SdlBackend::SyncScreen(Runtime& runtime) {
+    Screen& screen = runtime.ScreenSize();
+    if (applied_.width > 0 && !SameSize(screen, applied_)) {
+        window_->RequestDrawableSize(screen.width, screen.height);
+        // The window system may take a moment; a later call picks up what it really gave.
+        SDL_PumpEvents();
+        input_.SetPixelsPerPoint(window_->PixelsPerPoint());
+    }
+    screen = window_->DrawableSize();
+    applied_ = screen;
+}
+
+void SdlBackend::Draw(Runtime& runtime) {
+    renderer_->Draw(runtime, input_.PressedButton());
+}
+
+}  // namespace sb

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace sb {
+
+class Runtime;
+class SceneRenderer;
+class TextCache;
+
+/// Everything the window back end needs to start.
+struct BackendConfig {
+    WindowConfig window;
+    InputConfig input;
+};
+
+/// The window back end as a whole: window, drawing, text, sound and input devices for one
+/// runtime. SDL is started when it opens and stopped when it is destroyed, so detach the
+/// runtime (or destroy it) first.
+class SdlBackend {
+  public:
+    /// Finds the fonts, opens the window and its renderer; nullptr with `error` set to a message
+    /// for the player when any of them is missing.
+    static std::unique_ptr<SdlBackend> Open(const BackendConfig& config, std::string& error);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    /// Gives `runtime` sound (or one log line and silence) and controllers, and sets its screen
+    /// to the window's drawable size.
+    void Attach(Runtime& runtime);
+    /// Takes the sound output back from `runtime`.
+    void Detach(Runtime& runtime);
+
+    /// Handles every waiting event: closing the window asks the runtime to quit, F11 toggles
+    /// fullscreen, and with `playerInput` keys, pointers and controllers reach the runtime.
+    void PumpEvents(Runtime& runtime, bool playerInput);
+    /// Makes the runtime's screen the drawable size. A size the runtime was given from outside
+    /// since the last call (a script's `screen W H`) is first asked of the window.
+    void SyncScreen(Runtime& runtime);
+    /// Draws the runtime's current state into the back buffer.
+    void Draw(Runtime& runtime);
+    void Present() { window_->Present(); }
+    /// Writes the back buffer (the frame just drawn, before `Present`) as a PNG.
+    bool SaveScreenshot(const std::string& path, std::string& error) const {
+        return window_->SavePng(path, error);
+    }
+
+    SdlWindow& Window() { return *window_; }
+    SdlInput& Input() { return input_; }
+
+  private:
+    /// Stops SDL and its libraries when the back end is gone; the first member, so the last
+    /// one destroyed.
+    struct Session {
+        bool ttf = false;
+        ~Session();
+    };
+    explicit SdlBackend(const BackendConfig& config);
+
+    Session session_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    SdlInput input_;
+    Screen applied_{0, 0};
+};
+
+}  // namespace sb

@@ -1,0 +1,108 @@
+#include "platform/sdl/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace sb {
+
+namespace {
+
+// Font sizes a label may ask for; beyond this a texture would exceed what renderers accept.
+constexpr int kMinPixelSize = 1;
+constexpr int kMaxPixelSize = 512;
+// Fonts of sizes no longer in use are closed once this many are open (a window being resized
+// walks through many sizes).
+constexpr std::size_t kMaxOpenFonts = 24;
+
+int WrapAlign(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::Center:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string regularFont, std::string boldFont)
+    : renderer_(renderer), regularFont_(std::move(regularFont)), boldFont_(std::move(boldFont)) {}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : entries_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    CloseFonts();
+}
+
+bool TextCache::Start(std::string& error) {
+    if (TTF_Init() == 0) return true;
+    error = TTF_GetError();
+    return false;
+}
+
+void TextCache::Stop() {
+    TTF_Quit();
+}
+
+void TextCache::CloseFonts() {
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    const auto key = std::make_pair(pixelSize, bold);
+    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
+    TTF_Font* font = TTF_OpenFont((bold ? boldFont_ : regularFont_).c_str(), pixelSize);
+    if (font) fonts_[key] = font;
+    return font;
+}
+
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold,
+                                       TextAlign align, int wrapWidth) {
+    if (text.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    wrapWidth = std::max(0, wrapWidth);
+    Key key{text, pixelSize, bold, align, wrapWidth};
+    if (const auto it = entries_.find(key); it != entries_.end()) {
+        it->second.usedThisFrame = true;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    // A failure is remembered too (as an entry without texture), so a text the font cannot
+    // render is not retried every frame.
+    Entry& entry = entries_[std::move(key)];
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, WrapAlign(align));
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+    if (!surface) return nullptr;
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    ++renders_;
+    return &entry;
+}
+
+void TextCache::EndFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.usedThisFrame) {
+            it->second.usedThisFrame = false;
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = entries_.erase(it);
+    }
+}
+
+}  // namespace sb

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/ui_components.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace sb {
+
+/// Rendered texts, kept as textures until they change. Text is rendered white, so one texture
+/// serves every colour (the renderer tints it).
+class TextCache {
+  public:
+    /// One rendered text.
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool usedThisFrame = true;
+    };
+
+    /// Fonts are opened lazily, per size, from the two files.
+    TextCache(SDL_Renderer* renderer, std::string regularFont, std::string boldFont);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// Starts SDL_ttf; false with `error` set when it cannot.
+    static bool Start(std::string& error);
+    /// Stops SDL_ttf again (once per successful Start).
+    static void Stop();
+
+    /// The texture of `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line
+    /// breaks); nullptr for an empty text or one the font cannot render.
+    const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
+                     int wrapWidth);
+    /// Drops the texts nobody asked for since the last call: a label that changed lets its old
+    /// picture go, and a label that stays the same is never rendered again.
+    void EndFrame();
+
+    /// Textures rendered so far, for tests.
+    int RenderCount() const { return renders_; }
+    /// Textures kept now.
+    std::size_t Size() const { return entries_.size(); }
+
+  private:
+    using Key = std::tuple<std::string, int, bool, TextAlign, int>;
+    TTF_Font* Font(int pixelSize, bool bold);
+    void CloseFonts();
+
+    SDL_Renderer* renderer_;
+    std::string regularFont_;
+    std::string boldFont_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<Key, Entry> entries_;
+    int renders_ = 0;
+};
+
+}  // namespace sb
