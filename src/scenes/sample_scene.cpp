@@ -1,9 +1,269 @@
+#include <string>
+
+#include "arena/button_cross_script.h"
+#include "arena/hero_movement.h"
+#include "arena/hero_projectile.h"
+#include "arena/kill_ledger.h"
+#include "frontend/game_manager.h"
+#include "frontend/sound_manager.h"
 #include "platform/runtime.h"
-#include "scenes/placeholder_scene.h"
+#include "scenes/arena_art.h"
 #include "scenes/scene_list.h"
+#include "settings/object_tags.h"
 
 namespace sb {
 
-void BuildSampleScene(Runtime& runtime) { BuildPlaceholderScene(runtime, "SampleScene"); }
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+// One UI rectangle: a point of the parent (0,0 top-left .. 1,1 bottom-right), the point of this
+// rectangle that sits on it, an offset and a size in reference pixels.
+UiRect Place(Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
+    return UiRect{anchor, anchor, pivot, offset, size};
+}
+
+SceneObject& Label(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
+                   const std::string& text, float fontSize, Color colour,
+                   TextAlign align = TextAlign::Center) {
+    SceneObject& label = runtime.CreateObject(name, parent);
+    label.ui = rect;
+    label.text = TextLabel{text, fontSize, colour, true, align};
+    return label;
+}
+
+// Where each hero starts, facing roughly towards the middle, and the corner of its player.
+struct Corner {
+    Vec3 start;
+    float angle;
+    Vec2 anchor;  // also the pivot: the button hugs its corner
+    float side;   // +1 on the left, -1 on the right: labels sit towards the middle
+};
+constexpr Corner kCorners[] = {
+    {{-3.5f, 2, 0}, -120, {0, 0}, 1},  // Thor, top left
+    {{3.5f, 2, 0}, 120, {1, 0}, -1},   // Captain, top right
+    {{-3.5f, -2, 0}, -60, {0, 1}, 1},  // Hulk, bottom left
+    {{3.5f, -2, 0}, 60, {1, 1}, -1},   // Iron, bottom right
+};
+
+HeroMovement& AddSteering(SceneObject& hero, Hero which) {
+    switch (which) {
+        case Hero::Thor:
+            return hero.Add<ThorMovement>();
+        case Hero::Captain:
+            return hero.Add<CaptainMovement>();
+        case Hero::Hulk:
+            return hero.Add<HulkMovement>();
+        case Hero::Iron:
+            break;
+    }
+    return hero.Add<IronMovement>();
+}
+
+void AddProjectileRule(SceneObject& projectile, Hero owner) {
+    switch (owner) {
+        case Hero::Thor:
+            projectile.Add<FireThor>();
+            return;
+        case Hero::Captain:
+            projectile.Add<FireCaptain>();
+            return;
+        case Hero::Hulk:
+            projectile.Add<FireHulk>();
+            return;
+        case Hero::Iron:
+            projectile.Add<FireIron>();
+            return;
+    }
+}
+
+SceneObject& MakeHero(Runtime& runtime, Hero which) {
+    const HeroInfo& info = Info(which);
+    const Corner& corner = kCorners[IndexOf(which)];
+    SceneObject& hero = runtime.CreateObject(std::string(info.name));
+    hero.tag = std::string(info.heroTag);
+    hero.SetPosition(corner.start);
+    hero.SetRotation(corner.angle);
+    hero.sprite = SpriteDrawing{HeroSprite(which), kWhite, {1, 1}, 1};
+    hero.animation.SetBool(std::string(info.animationFlag), false);
+    BodyDef body;
+    body.kind = BodyKind::Kinematic;
+    body.collider.shape = ColliderShape::Circle;
+    body.collider.radius = 0.45f;
+    body.collider.trigger = true;
+    hero.AddBody(body);
+    AddSteering(hero, which).RotateAngle = corner.angle;
+    return hero;
+}
+
+Template ProjectileTemplate(Hero owner) {
+    const HeroInfo& info = Info(owner);
+    return Template{
+        "Bullet" + std::string(info.name), [owner](SceneObject& projectile) {
+            projectile.tag = std::string(Info(owner).projectileTag);
+            projectile.sprite = SpriteDrawing{ProjectileSprite(owner), kWhite, {0.3f, 0.3f}, 2};
+            BodyDef body;
+            body.kind = BodyKind::Dynamic;
+            body.gravityScale = 0;
+            body.bullet = true;
+            body.collider.shape = ColliderShape::Circle;
+            body.collider.radius = 0.15f;
+            body.collider.trigger = true;
+            projectile.AddBody(body);
+            AddProjectileRule(projectile, owner);
+        }};
+}
+
+SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& holder) {
+    SceneObject& slot = runtime.CreateObject(name, &holder);
+    slot.sound.emplace(runtime.Sound(), name);
+    return slot;
+}
+
+void MakeBricks(Runtime& runtime, SceneObject& brick) {
+    for (const float x : {-2.0f, 2.0f}) {
+        SceneObject& wall = runtime.CreateObject(x < 0 ? "BrickLeft" : "BrickRight", &brick);
+        wall.tag = tags::kBrick;
+        wall.SetLocalPosition({x, 0, 0});
+        wall.sprite = SpriteDrawing{kBrickSprite, kWhite, {0.6f, 2.4f}, 0};
+        BodyDef body;
+        body.kind = BodyKind::Static;
+        body.collider.size = {0.6f, 2.4f};
+        wall.AddBody(body);
+    }
+}
+
+}  // namespace
+
+void BuildSampleScene(Runtime& runtime) {
+    RegisterArenaArt(runtime);
+    runtime.MainCamera().orthographicHalfHeight = 5;
+
+    // World. The heroes come before the controller, so their steering is published before the
+    // roster set-up hides anyone.
+    SceneObject& bgNew = runtime.CreateObject("BGnew");
+    bgNew.sprite = SpriteDrawing{kBackgroundSprite, {1, 1, 1, 0.6f}, {18, 10}, -10};
+    bgNew.SetActive(false);
+    SceneObject& brick = runtime.CreateObject("Brick");
+    brick.tag = tags::kBrick;
+    MakeBricks(runtime, brick);
+    brick.SetActive(false);
+    SceneObject* heroes[4] = {};
+    for (const HeroInfo& info : kRoster) heroes[IndexOf(info.hero)] = &MakeHero(runtime, info.hero);
+    SceneObject& thanos = runtime.CreateObject("Thanos");
+    thanos.sprite = SpriteDrawing{kThanosSprite, kWhite, {1.4f, 1.4f}, 1};
+    thanos.SetActive(false);
+
+    // Managers.
+    SceneObject& soundHolder = runtime.CreateObject("SoundManager");
+    SoundManager& sounds = soundHolder.Add<SoundManager>();
+    sounds.IronBlast = SoundSlot(runtime, "IronBlast", soundHolder).Handle();
+    sounds.HulkBlast = SoundSlot(runtime, "HulkBlast", soundHolder).Handle();
+    sounds.ThorBlast = SoundSlot(runtime, "ThorBlast", soundHolder).Handle();
+    sounds.CaptainBlast = SoundSlot(runtime, "CaptainBlast", soundHolder).Handle();
+    sounds.ThanosBlast = SoundSlot(runtime, kThanosBlastClip, soundHolder).Handle();
+    sounds.ButtonFx = SoundSlot(runtime, kButtonFxClip, soundHolder).Handle();
+    runtime.CreateObject("KDManager").Add<KDManagerScript>();
+    GameManager& gameManager = runtime.CreateObject("GameManager").Add<GameManager>();
+
+    // The players' buttons and the live labels, each in its player's corner and colour.
+    SceneObject* ammunition[4] = {};
+    SceneObject* points[4] = {};
+    for (const HeroInfo& info : kRoster) {
+        const Corner& corner = kCorners[IndexOf(info.hero)];
+        const Color colour = HeroColour(info.hero);
+        const std::string name(info.name);
+        SceneObject& button = runtime.CreateObject(name + "Button");
+        button.ui = Place(corner.anchor, corner.anchor, {corner.side * 30, 0}, {260, 260});
+        button.ui->offset.y = corner.anchor.y == 0 ? 30 : -30;
+        button.image = Image{kRoundSprite, colour, 0.1f};
+        button.touchButton = TouchButton{std::string(info.button)};
+        const float labelX = corner.side * 320;
+        const float labelY = corner.anchor.y == 0 ? 40 : -130;
+        points[IndexOf(info.hero)] = &Label(
+            runtime, name + "PointText", nullptr,
+            Place(corner.anchor, corner.anchor, {labelX, labelY}, {240, 90}), "0", 64, colour);
+        ammunition[IndexOf(info.hero)] = &Label(
+            runtime, name + "LeftBulletText", nullptr,
+            Place(corner.anchor, corner.anchor, {labelX, labelY + 90}, {240, 70}), "5", 44, colour);
+    }
+    SceneObject& countDown =
+        Label(runtime, "CountDownText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 20}, {320, 150}),
+              "Time\n100", 56, kWhite);
+    SceneObject& thanosPoints =
+        Label(runtime, "ThanosPointText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 180}, {200, 80}),
+              "0", 56, {0.75f, 0.45f, 0.9f, 1});
+    thanosPoints.SetActive(false);
+    SceneObject& thanosPoints2 =
+        Label(runtime, "ThanosPointText2", nullptr,
+              Place({0.5f, 1}, {0.5f, 1}, {0, -140}, {200, 80}), "0", 56, {0.75f, 0.45f, 0.9f, 1});
+    thanosPoints2.SetActive(false);
+    SceneObject& home = Label(runtime, "HomeButton", nullptr,
+                              Place({0.5f, 1}, {0.5f, 1}, {0, -20}, {200, 90}), "Home", 40, kWhite);
+    home.image = Image{"", {0.3f, 0.3f, 0.38f, 0.9f}};
+    home.button = Button{[&gameManager] { gameManager.MainMenu(); }};
+
+    // The result panel, hidden until the clock runs out.
+    SceneObject& overPanel = runtime.CreateObject("OverPanel");
+    overPanel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    overPanel.image = Image{"", {0.05f, 0.05f, 0.08f, 0.88f}};
+    Label(runtime, "ResultTitle", &overPanel, Place({0.5f, 0}, {0.5f, 0}, {0, 60}, {900, 110}),
+          "MATCH OVER", 80, kWhite);
+    SceneObject* winners[4] = {};
+    SceneObject* results[4] = {};
+    for (const HeroInfo& info : kRoster) {
+        const int i = IndexOf(info.hero);
+        const std::string name(info.name);
+        const Color colour = HeroColour(info.hero);
+        winners[i] = &Label(runtime, "Winner" + name, &overPanel,
+                            Place({0.5f, 0}, {0.5f, 0}, {-630.0f + 420 * i, 200}, {400, 80}),
+                            std::string(info.colourWord) + " WINS", 52, colour);
+        winners[i]->SetActive(false);
+        results[i] = &Label(runtime, name + "Text", &overPanel,
+                            Place({0.5f, 0}, {0.5f, 0}, {0, 420.0f + 90 * i}, {1100, 80}), "", 48,
+                            colour, TextAlign::Left);
+    }
+    SceneObject& thanosWins = Label(runtime, "ThanosWinsText", &overPanel,
+                                    Place({0.5f, 0}, {0.5f, 0}, {0, 300}, {800, 90}), "THANOS WINS",
+                                    60, {0.75f, 0.45f, 0.9f, 1});
+    thanosWins.SetActive(false);
+    SceneObject& replay =
+        Label(runtime, "Replay", &overPanel, Place({0.5f, 1}, {0.5f, 1}, {-220, -60}, {360, 120}),
+              "Replay", 52, kWhite);
+    replay.image = Image{"", {0.2f, 0.5f, 0.3f, 1}};
+    replay.button = Button{[&gameManager] { gameManager.Replay(); }};
+    SceneObject& mainMenu =
+        Label(runtime, "MainMenu", &overPanel, Place({0.5f, 1}, {0.5f, 1}, {220, -60}, {360, 120}),
+              "Main menu", 52, kWhite);
+    mainMenu.image = Image{"", {0.3f, 0.3f, 0.5f, 1}};
+    mainMenu.button = Button{[&gameManager] { gameManager.MainMenu(); }};
+    overPanel.SetActive(false);
+
+    // The controller, last: it needs every reference above.
+    ButtonCrossScript& arena = runtime.CreateObject("ButtonCrossScript").Add<ButtonCrossScript>();
+    arena.CaptureLevel = false;
+    arena.HomeButton = home.Handle();
+    arena.Thor = heroes[IndexOf(Hero::Thor)]->Handle();
+    arena.Captain = heroes[IndexOf(Hero::Captain)]->Handle();
+    arena.Hulk = heroes[IndexOf(Hero::Hulk)]->Handle();
+    arena.Iron = heroes[IndexOf(Hero::Iron)]->Handle();
+    arena.Thanos = thanos.Handle();
+    arena.ThanosPointText = thanosPoints.Handle();
+    arena.ThanosPointText2 = thanosPoints2.Handle();
+    arena.Brick = brick.Handle();
+    arena.BGnew = bgNew.Handle();
+    arena.CountDownText = countDown.Handle();
+    arena.OverPanel = overPanel.Handle();
+    arena.ThanosWinsText = thanosWins.Handle();
+    for (const HeroInfo& info : kRoster) {
+        const int i = IndexOf(info.hero);
+        ButtonCrossScript::HeroSeat seat = arena.SeatOf(info.hero);
+        seat.bullet = ProjectileTemplate(info.hero);
+        seat.ammunitionLabel = ammunition[i]->Handle();
+        seat.pointLabel = points[i]->Handle();
+        seat.resultLabel = results[i]->Handle();
+        seat.winner = winners[i]->Handle();
+    }
+}
 
 }  // namespace sb

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/behaviour.h"
+#include "platform/object_handle.h"
+#include "settings/hero_roster.h"
+
+namespace sb {
+
+/// Spins a hero on the spot. One class per hero (ThorMovement ...), each with its own class-wide
+/// direction flag and `instance`; the arena controller stops and resumes the spin through
+/// `CanRotate` of the live instance.
+class HeroMovement : public Behaviour {
+  public:
+    /// Current orientation, degrees; grows or shrinks without wrapping. The scene sets the start.
+    float RotateAngle = 0;
+    /// Degrees per second.
+    float RotateSpeed = 300;
+    /// The hero spins only while set; true from creation.
+    bool CanRotate = true;
+
+    Hero WhichHero() const { return hero_; }
+
+    /// The hero's class-wide direction flag (`RotateRightThor` ...): true turns counter-clockwise.
+    static bool& RotateRightOf(Hero hero);
+    /// The live steering object of `hero`, or nullptr before it was created or once removed.
+    static HeroMovement* InstanceOf(Hero hero);
+
+  protected:
+    explicit HeroMovement(Hero hero) : hero_(hero) {}
+
+    void OnCreated() override;
+    void OnBeforeFirstFrame() override;
+    void OnFrame() override;
+    /// Stores this object in its class's `instance` under the scene-local rule.
+    virtual void Publish() = 0;
+
+  private:
+    Hero hero_;
+};
+
+class ThorMovement final : public HeroMovement {
+  public:
+    ThorMovement() : HeroMovement(Hero::Thor) {}
+    static inline bool RotateRightThor = false;
+    static inline Ref<ThorMovement> instance;
+
+  protected:
+    void Publish() override;
+};
+
+class CaptainMovement final : public HeroMovement {
+  public:
+    CaptainMovement() : HeroMovement(Hero::Captain) {}
+    static inline bool RotateRightCaptain = false;
+    static inline Ref<CaptainMovement> instance;
+
+  protected:
+    void Publish() override;
+};
+
+class HulkMovement final : public HeroMovement {
+  public:
+    HulkMovement() : HeroMovement(Hero::Hulk) {}
+    static inline bool RotateRightHulk = false;
+    static inline Ref<HulkMovement> instance;
+
+  protected:
+    void Publish() override;
+};
+
+class IronMovement final : public HeroMovement {
+  public:
+    IronMovement() : HeroMovement(Hero::Iron) {}
+    static inline bool RotateRightIron = false;
+    static inline Ref<IronMovement> instance;
+
+  protected:
+    void Publish() override;
+};
+
+}  // namespace sb

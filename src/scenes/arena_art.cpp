@@ -1,0 +1,137 @@
+#include "scenes/arena_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/runtime.h"
+
+namespace sb {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr double kTwoPi = 6.283185307179586;
+
+std::uint8_t Byte(float unit) {
+    return static_cast<std::uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
+// A disc of `size` pixels; `nose` adds a pale wedge at the top, so a hero's facing shows.
+SpriteImage Disc(int size, Color colour, bool nose) {
+    SpriteImage image;
+    image.width = size;
+    image.height = size;
+    image.rgba.resize(static_cast<std::size_t>(size * size * 4));
+    const float centre = (size - 1) * 0.5f;
+    const float radius = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = x - centre;
+            const float dy = y - centre;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            // One pixel of soft edge keeps the outline smooth when scaled.
+            const float alpha = std::clamp(radius - distance, 0.0f, 1.0f);
+            const bool inNose = dy < -radius * 0.35f && std::abs(dx) < (-dy - radius * 0.35f);
+            const Color c = nose && inNose ? Color{1, 1, 1, 1} : colour;
+            std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>((y * size + x) * 4)];
+            pixel[0] = Byte(c.r);
+            pixel[1] = Byte(c.g);
+            pixel[2] = Byte(c.b);
+            pixel[3] = Byte(alpha * colour.a);
+        }
+    }
+    return image;
+}
+
+SpriteImage Block(int width, int height, Color colour) {
+    SpriteImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width * height * 4));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Mortar lines every 8 pixels, so the block reads as bricks.
+            const bool mortar = y % 8 == 0 || (x + (y / 8 % 2) * 8) % 16 == 0;
+            const float shade = mortar ? 0.6f : 1.0f;
+            std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>((y * width + x) * 4)];
+            pixel[0] = Byte(colour.r * shade);
+            pixel[1] = Byte(colour.g * shade);
+            pixel[2] = Byte(colour.b * shade);
+            pixel[3] = Byte(colour.a);
+        }
+    }
+    return image;
+}
+
+// A short tone gliding from `startHz` to `endHz`, mixed with some noise for a blast.
+SoundClip Tone(float startHz, float endHz, float seconds, float noise) {
+    SoundClip clip;
+    clip.sampleRate = kSampleRate;
+    const int count = static_cast<int>(seconds * kSampleRate);
+    clip.samples.resize(static_cast<std::size_t>(count));
+    std::uint32_t state = 0x9E3779B9u;
+    double phase = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / count;
+        const double hz = startHz + (endHz - startHz) * t;
+        phase += hz / kSampleRate;
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const double hiss = static_cast<double>(state) / 2147483648.0 - 1.0;
+        // Fast attack and a linear decay, so it starts and ends without a click.
+        const double envelope = std::min(1.0, i / 200.0) * (1.0 - t);
+        const double value = ((1 - noise) * std::sin(kTwoPi * phase) + noise * hiss) * envelope;
+        clip.samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(value * 0.5 * 32767);
+    }
+    return clip;
+}
+
+}  // namespace
+
+Color HeroColour(Hero hero) {
+    switch (hero) {
+        case Hero::Thor:
+            return {1.0f, 0.84f, 0.1f, 1};
+        case Hero::Captain:
+            return {0.2f, 0.45f, 1.0f, 1};
+        case Hero::Hulk:
+            return {0.2f, 0.78f, 0.3f, 1};
+        case Hero::Iron:
+            break;
+    }
+    return {0.9f, 0.2f, 0.2f, 1};
+}
+
+std::string HeroSprite(Hero hero) {
+    return "ArenaHero" + std::string(Info(hero).name);
+}
+
+std::string ProjectileSprite(Hero hero) {
+    return "ArenaProjectile" + std::string(Info(hero).name);
+}
+
+std::string BlastClip(Hero hero) {
+    return std::string(Info(hero).name) + "Blast";
+}
+
+void RegisterArenaArt(Runtime& runtime) {
+    SpriteLibrary& sprites = runtime.Sprites();
+    SoundLibrary& clips = runtime.Clips();
+    float pitch = 700;
+    for (const HeroInfo& info : kRoster) {
+        sprites.Add(HeroSprite(info.hero), Disc(64, HeroColour(info.hero), true));
+        sprites.Add(ProjectileSprite(info.hero), Disc(16, HeroColour(info.hero), false));
+        clips.Add(BlastClip(info.hero), Tone(pitch, pitch * 0.4f, 0.18f, 0.3f));
+        pitch += 90;
+    }
+    sprites.Add(kRoundSprite, Disc(128, {1, 1, 1, 1}, false));
+    sprites.Add(kThanosSprite, Disc(96, {0.55f, 0.25f, 0.7f, 1}, true));
+    sprites.Add(kBrickSprite, Block(32, 96, {0.65f, 0.35f, 0.2f, 1}));
+    sprites.Add(kBackgroundSprite, Block(64, 64, {0.25f, 0.22f, 0.3f, 1}));
+    clips.Add(kThanosBlastClip, Tone(220, 90, 0.35f, 0.5f));
+    clips.Add(kButtonFxClip, Tone(1200, 1200, 0.05f, 0));
+}
+
+}  // namespace sb

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/geometry.h"
+#include "settings/hero_roster.h"
+
+namespace sb {
+
+class Runtime;
+
+/// Placeholder art and sound of the battle arenas, made in code until the real art arrives.
+/// Registering twice replaces the same pictures and clips.
+void RegisterArenaArt(Runtime& runtime);
+
+/// The hero's colour (yellow, blue, green, red).
+Color HeroColour(Hero hero);
+
+// Picture and clip names registered by RegisterArenaArt.
+std::string HeroSprite(Hero hero);
+std::string ProjectileSprite(Hero hero);
+/// The blast clip of a hero, by the name of its sound slot ("ThorBlast" ...).
+std::string BlastClip(Hero hero);
+inline constexpr const char* kRoundSprite = "ArenaRound";
+inline constexpr const char* kThanosSprite = "ArenaThanos";
+inline constexpr const char* kBrickSprite = "ArenaBrick";
+inline constexpr const char* kBackgroundSprite = "ArenaBackground";
+inline constexpr const char* kThanosBlastClip = "ThanosBlast";
+inline constexpr const char* kButtonFxClip = "ButtonFx";
+
+}  // namespace sb
