@@ -4,6 +4,8 @@
 
 namespace sb {
 
-void BuildCaptureArea(Runtime& runtime) { BuildPlaceholderScene(runtime, "CaptureArea"); }
+void BuildCaptureArea(Runtime& runtime) {
+    BuildPlaceholderScene(runtime, "CaptureArea");
+}
 
 }  // namespace sb

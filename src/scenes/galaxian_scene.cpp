@@ -4,6 +4,8 @@
 
 namespace sb {
 
-void BuildGalaxian(Runtime& runtime) { BuildPlaceholderScene(runtime, "Galaxian"); }
+void BuildGalaxian(Runtime& runtime) {
+    BuildPlaceholderScene(runtime, "Galaxian");
+}
 
 }  // namespace sb

@@ -4,6 +4,8 @@
 
 namespace sb {
 
-void BuildMainMenu(Runtime& runtime) { BuildPlaceholderScene(runtime, "MainMenu"); }
+void BuildMainMenu(Runtime& runtime) {
+    BuildPlaceholderScene(runtime, "MainMenu");
+}
 
 }  // namespace sb
