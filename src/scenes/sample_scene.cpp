@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "scenes/arena_art.h"
 #include "scenes/scene_list.h"
+#include "scenes/ui_builders.h"
 #include "settings/object_tags.h"
 
 namespace sb {
@@ -16,21 +17,6 @@ namespace sb {
 namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
-
-// One UI rectangle: a point of the parent (0,0 top-left .. 1,1 bottom-right), the point of this
-// rectangle that sits on it, an offset and a size in reference pixels.
-UiRect Place(Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
-    return UiRect{anchor, anchor, pivot, offset, size};
-}
-
-SceneObject& Label(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
-                   const std::string& text, float fontSize, Color colour,
-                   TextAlign align = TextAlign::Center) {
-    SceneObject& label = runtime.CreateObject(name, parent);
-    label.ui = rect;
-    label.text = TextLabel{text, fontSize, colour, true, align};
-    return label;
-}
 
 // Where each hero starts, facing roughly towards the middle, and the corner of its player.
 struct Corner {
