@@ -63,4 +63,18 @@ void IronMovement::Publish() {
     PublishSceneLocal(instance, *this);
 }
 
+HeroMovement& AddSteering(SceneObject& hero, Hero which) {
+    switch (which) {
+        case Hero::Thor:
+            return hero.Add<ThorMovement>();
+        case Hero::Captain:
+            return hero.Add<CaptainMovement>();
+        case Hero::Hulk:
+            return hero.Add<HulkMovement>();
+        case Hero::Iron:
+            break;
+    }
+    return hero.Add<IronMovement>();
+}
+
 }  // namespace sb

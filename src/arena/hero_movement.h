@@ -2,6 +2,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object_handle.h"
+#include "platform/scene_object.h"
 #include "settings/hero_roster.h"
 
 namespace sb {
@@ -77,5 +78,8 @@ class IronMovement final : public HeroMovement {
   protected:
     void Publish() override;
 };
+
+/// Gives `hero` the steering behaviour of `which` (ThorMovement ...).
+HeroMovement& AddSteering(SceneObject& hero, Hero which);
 
 }  // namespace sb

@@ -33,4 +33,18 @@ void HeroProjectile::OnTriggerContact(const Contact& contact) {
     if (tag == tags::kBrick) Object().Destroy();
 }
 
+HeroProjectile& AddProjectileRule(SceneObject& projectile, Hero owner) {
+    switch (owner) {
+        case Hero::Thor:
+            return projectile.Add<FireThor>();
+        case Hero::Captain:
+            return projectile.Add<FireCaptain>();
+        case Hero::Hulk:
+            return projectile.Add<FireHulk>();
+        case Hero::Iron:
+            break;
+    }
+    return projectile.Add<FireIron>();
+}
+
 }  // namespace sb

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/behaviour.h"
+#include "platform/scene_object.h"
 #include "settings/hero_roster.h"
 
 namespace sb {
@@ -32,6 +33,9 @@ class HeroProjectile : public Behaviour {
     Hero owner_;
     std::array<Hero, 3> victims_;
 };
+
+/// Gives `projectile` the hit rule of `owner`'s projectiles (FireThor ...).
+HeroProjectile& AddProjectileRule(SceneObject& projectile, Hero owner);
 
 class FireThor final : public HeroProjectile {
   public:

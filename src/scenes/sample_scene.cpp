@@ -32,37 +32,6 @@ constexpr Corner kCorners[] = {
     {{3.5f, -2, 0}, 60, {1, 1}, -1},   // Iron, bottom right
 };
 
-HeroMovement& AddSteering(SceneObject& hero, Hero which) {
-    switch (which) {
-        case Hero::Thor:
-            return hero.Add<ThorMovement>();
-        case Hero::Captain:
-            return hero.Add<CaptainMovement>();
-        case Hero::Hulk:
-            return hero.Add<HulkMovement>();
-        case Hero::Iron:
-            break;
-    }
-    return hero.Add<IronMovement>();
-}
-
-void AddProjectileRule(SceneObject& projectile, Hero owner) {
-    switch (owner) {
-        case Hero::Thor:
-            projectile.Add<FireThor>();
-            return;
-        case Hero::Captain:
-            projectile.Add<FireCaptain>();
-            return;
-        case Hero::Hulk:
-            projectile.Add<FireHulk>();
-            return;
-        case Hero::Iron:
-            projectile.Add<FireIron>();
-            return;
-    }
-}
-
 SceneObject& MakeHero(Runtime& runtime, Hero which) {
     const HeroInfo& info = Info(which);
     const Corner& corner = kCorners[IndexOf(which)];

@@ -42,20 +42,7 @@ class Projectiles : public SceneFixture {
         body.collider.radius = 0.15f;
         body.collider.trigger = true;
         shot.AddBody(body);
-        switch (owner) {
-            case Hero::Thor:
-                shot.Add<FireThor>();
-                break;
-            case Hero::Captain:
-                shot.Add<FireCaptain>();
-                break;
-            case Hero::Hulk:
-                shot.Add<FireHulk>();
-                break;
-            case Hero::Iron:
-                shot.Add<FireIron>();
-                break;
-        }
+        AddProjectileRule(shot, owner);
         return shot;
     }
     KDManagerScript& Ledger() { return *KDManagerScript::instance; }
