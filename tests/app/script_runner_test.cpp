@@ -181,3 +181,35 @@ TEST(CommandLine, ArgumentsAreCheckedWithAUsageLine) {
 
 }  // namespace
 }  // namespace sb
+
+namespace sb {
+namespace {
+
+// A real four-player match with firing and hits replays byte for byte from its seed.
+TEST(ScriptRunner, ArenaMatchReplaysExactlyFromItsSeed) {
+    const std::string script =
+        "pref HowManyPlayer 4\nload 1\nframes 10\n"
+        "hold Jump\nhold Jump3\nwait 0.4\nrelease Jump\ntap Jump2\nwait 0.3\nrelease Jump3\n"
+        "tap Jump4\ntap Jump\nwait 1\ndump\ntap Jump2\ntap Jump3\nwait 4\ndump\n";
+    const auto run = [&](std::uint64_t seed) {
+        const fs::path dir = fs::temp_directory_path() / ("spinbrawl-replay-" + std::to_string(seed));
+        fs::remove_all(dir);
+        Options options;
+        options.headless = true;
+        options.script = "replay.txt";
+        options.seed = seed;
+        options.prefsDir = dir.string();
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunHeadless(options, in, out, err), 0) << err.str();
+        fs::remove_all(dir);
+        return out.str();
+    };
+    const std::string first = run(11);
+    EXPECT_EQ(first, run(11));
+    EXPECT_NE(first, run(12));
+}
+
+}  // namespace
+}  // namespace sb
