@@ -4,6 +4,7 @@
 #include "arena/hero_movement.h"
 #include "arena/kill_ledger.h"
 #include "arena/thanos_movement.h"
+#include "frontend/quit.h"
 #include "frontend/sound_manager.h"
 #include "platform/json_number.h"
 #include "platform/runtime.h"
@@ -101,6 +102,7 @@ void ResetClassState() {
     IronMovement::instance.Reset();
     KDManagerScript::instance.Reset();
     SoundManager::instance.Reset();
+    Quit::instance.Reset();
     ThanosMovement::ThanosPoint = 0;
 }
 

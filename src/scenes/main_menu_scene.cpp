@@ -1,5 +1,6 @@
 #include <string>
 
+#include "frontend/quit.h"
 #include "platform/runtime.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_builders.h"
@@ -21,6 +22,7 @@ constexpr const char* kQuickModes[][2] = {
 }  // namespace
 
 void BuildMainMenu(Runtime& runtime) {
+    runtime.CreateObject("Quit").Add<Quit>();
     Label(runtime, "Title", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 140}, {1200, 200}),
           "SPIN BRAWL", 120, {1, 1, 1, 1});
     int row = 0;

@@ -5,6 +5,7 @@
 #include "arena/hero_projectile.h"
 #include "arena/kill_ledger.h"
 #include "frontend/game_manager.h"
+#include "frontend/quit.h"
 #include "frontend/sound_manager.h"
 #include "platform/runtime.h"
 #include "scenes/arena_art.h"
@@ -110,6 +111,8 @@ void BuildSampleScene(Runtime& runtime) {
     thanos.SetActive(false);
 
     // Managers.
+    // The back key works even when the arena is the first scene opened (scripts, tests).
+    runtime.CreateObject("Quit").Add<Quit>();
     SceneObject& soundHolder = runtime.CreateObject("SoundManager");
     SoundManager& sounds = soundHolder.Add<SoundManager>();
     sounds.IronBlast = SoundSlot(runtime, "IronBlast", soundHolder).Handle();
