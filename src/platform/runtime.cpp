@@ -114,7 +114,6 @@ void Runtime::ActivateScene(const SceneEntry& entry) {
     selected_ = {};
     accumulator_ = 0;
     activeIndex_ = entry.index;
-    ++sceneGeneration_;
     ++buildDepth_;
     entry.builder(*this);
     --buildDepth_;
@@ -127,7 +126,6 @@ void Runtime::ActivateScene(const SceneEntry& entry) {
 SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nextSerial_++));
     SceneObject& object = *objects_.back();
-    object.scene_ = sceneGeneration_;
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
@@ -151,8 +149,7 @@ SceneObject& Runtime::Instantiate(const Template& recipe, Vec3 position, float r
     return object;
 }
 
-void Runtime::OnBehaviourAdded(SceneObject& object, Behaviour& behaviour) {
-    (void)behaviour;
+void Runtime::OnBehaviourAdded(SceneObject& object) {
     if (buildDepth_ == 0 && object.ActiveInHierarchy()) RunCreated(object);
 }
 
@@ -379,8 +376,7 @@ void Runtime::DeliverContacts(std::vector<ContactEvent>& events) {
         if (!a || !b) continue;
         deliver(*a, *b, event.trigger, {b, event.relativeVelocityOfBToA, event.boundsB});
         const Vec2 reverse{-event.relativeVelocityOfBToA.x, -event.relativeVelocityOfBToA.y};
-        if (event.b.Get() && event.a.Get())
-            deliver(*b, *a, event.trigger, {a, reverse, event.boundsA});
+        deliver(*b, *a, event.trigger, {a, reverse, event.boundsA});
     }
 }
 

@@ -160,7 +160,7 @@ class Runtime {
     void DeliverClicks();
     std::vector<Behaviour*> Snapshot() const;
     std::vector<SceneObject*> ObjectPointers() const;
-    void OnBehaviourAdded(SceneObject& object, Behaviour& behaviour);
+    void OnBehaviourAdded(SceneObject& object);
     void OnBodyAdded(SceneObject& object);
 
     FrameClock clock_;
@@ -181,7 +181,6 @@ class Runtime {
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     std::uint64_t nextSerial_ = 1;
     int activeIndex_ = -1;
-    int sceneGeneration_ = 0;
     std::optional<int> pendingLoad_;
     std::shared_ptr<SceneLoad> asyncLoad_;
     int asyncIndex_ = -1;

@@ -107,7 +107,7 @@ SceneObject* SceneObject::Child(std::size_t index) const {
 void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
     behaviour->object_ = this;
     behaviours_.push_back(std::move(behaviour));
-    runtime_->OnBehaviourAdded(*this, *behaviours_.back());
+    runtime_->OnBehaviourAdded(*this);
 }
 
 void SceneObject::AddBody(const BodyDef& def) {

@@ -118,7 +118,6 @@ class SceneObject {
     bool persistent_ = false;
     /// Set when the placement was written directly, so the body is moved to match.
     bool placementChanged_ = false;
-    int scene_ = 0;
     Vec3 localPosition_;
     float localRotation_ = 0;
     SceneObject* parent_ = nullptr;
