@@ -129,6 +129,8 @@ SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
+        // A child never outlives its parent: one made under a dying parent dies with it.
+        if (parent->destroyed_) object.Destroy();
     }
     if (buildDepth_ > 0) createdQueue_.push_back(object.Handle());
     return object;

@@ -98,6 +98,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     if (parent_) parent_->children_.push_back(this);
     SetPosition(position);
     SetRotation(rotation);
+    if (parent_ && parent_->destroyed_) Destroy();
 }
 
 SceneObject* SceneObject::Child(std::size_t index) const {

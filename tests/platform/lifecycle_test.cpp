@@ -50,6 +50,19 @@ TEST_F(Destruction, IsDeferredToTheEndOfTheStepAndHandlesThenReadAbsent) {
     Step(2);  // nothing left to run, nothing dangling
 }
 
+TEST_F(Destruction, ChildrenAddedToADyingParentGoWithIt) {
+    Build([](Runtime& game) { game.CreateObject("Parent"); });
+    SceneObject& parent = *runtime.FindByName("Parent");
+    parent.Destroy();
+    const ObjectHandle made = runtime.CreateObject("Made", &parent).Handle();
+    const ObjectHandle moved = runtime.CreateObject("Moved").Handle();
+    moved->SetParent(&parent);
+    Step();
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(moved);
+    EXPECT_TRUE(runtime.ObjectsInHierarchyOrder().empty());
+}
+
 TEST_F(Destruction, HandleOutlivesTheRuntime) {
     ObjectHandle handle;
     {
