@@ -286,13 +286,14 @@ Rect Runtime::ScreenRect(const SceneObject& object) const {
     return {min, {min.x + size.x, min.y + size.y}};
 }
 
-SceneObject* Runtime::ButtonAt(Vec2 pixels) const {
+SceneObject* Runtime::PointerTargetAt(Vec2 pixels) const {
     const std::vector<SceneObject*> ordered = ObjectsInHierarchyOrder();
     // Later objects draw on top, so the search runs backwards.
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         SceneObject* object = *it;
         if (!object->ui || object->destroyed_ || !object->ActiveInHierarchy()) continue;
-        const bool catches = object->button || (object->image && object->image->catchesClicks);
+        const bool catches = object->button || object->touchButton ||
+                             (object->image && object->image->catchesClicks);
         if (!catches) continue;
         const Rect rect = ScreenRect(*object);
         if (!rect.Contains(pixels) || rect.Width() <= 0 || rect.Height() <= 0) continue;
@@ -303,11 +304,15 @@ SceneObject* Runtime::ButtonAt(Vec2 pixels) const {
                                         : object->image->color.a;
             if (alpha < object->image->alphaHitThreshold) continue;
         }
-        // A picture inside a button belongs to the button; a bare picture swallows the click.
-        for (SceneObject* up = object; up; up = up->parent_)
-            if (up->button) return up->button->interactable ? up : nullptr;
-        return nullptr;
+        return object;
     }
+    return nullptr;
+}
+
+SceneObject* Runtime::ButtonAt(Vec2 pixels) const {
+    // A picture inside a button belongs to the button; a bare picture swallows the click.
+    for (SceneObject* up = PointerTargetAt(pixels); up; up = up->parent_)
+        if (up->button) return up->button->interactable ? up : nullptr;
     return nullptr;
 }
 

@@ -106,8 +106,12 @@ class Runtime {
     bool Click(SceneObject& object);
     /// Clicks `object` in the input phase of the next frame, as a touch on it would.
     void QueueClick(SceneObject& object) { queuedClicks_.push_back(object.Handle()); }
-    /// The topmost active button under `pixels`, honouring the alpha hit-test; nullptr if a
-    /// picture without button is on top or nothing is there.
+    /// The topmost active UI object under `pixels` that catches the pointer (a button, an
+    /// on-screen player button or a picture that catches clicks), honouring the alpha hit-test;
+    /// nullptr when nothing is there.
+    SceneObject* PointerTargetAt(Vec2 pixels) const;
+    /// The button that a click at `pixels` reaches: the pointer target or the nearest of its
+    /// parents with a button. nullptr when something else is on top or nothing is there.
     SceneObject* ButtonAt(Vec2 pixels) const;
     /// Pixel rectangle of a UI object (top-left origin); empty for a world object.
     Rect ScreenRect(const SceneObject& object) const;

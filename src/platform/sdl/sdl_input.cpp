@@ -23,26 +23,8 @@ bool IsBackKey(const SDL_Keysym& key) {
 /// only the topmost object that catches the pointer counts, so a panel over a player's button
 /// shields it.
 std::string TouchButtonAt(const Runtime& runtime, Vec2 pixels) {
-    const std::vector<SceneObject*> ordered = runtime.ObjectsInHierarchyOrder();
-    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
-        const SceneObject* object = *it;
-        if (!object->ui || object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
-        const bool catches = object->touchButton || object->button ||
-                             (object->image && object->image->catchesClicks);
-        if (!catches) continue;
-        const Rect rect = runtime.ScreenRect(*object);
-        if (rect.Width() <= 0 || rect.Height() <= 0 || !rect.Contains(pixels)) continue;
-        if (object->image && object->image->alphaHitThreshold > 0) {
-            const SpriteImage* picture = runtime.Sprites().Find(object->image->sprite);
-            const float alpha = picture ? picture->AlphaAt((pixels.x - rect.min.x) / rect.Width(),
-                                                           (pixels.y - rect.min.y) / rect.Height())
-                                        : object->image->color.a;
-            if (alpha < object->image->alphaHitThreshold) continue;
-        }
-        for (const SceneObject* up = object; up; up = up->Parent())
-            if (up->touchButton) return up->touchButton->virtualButton;
-        return {};
-    }
+    for (const SceneObject* up = runtime.PointerTargetAt(pixels); up; up = up->Parent())
+        if (up->touchButton) return up->touchButton->virtualButton;
     return {};
 }
 
