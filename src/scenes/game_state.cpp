@@ -84,18 +84,11 @@ nlohmann::ordered_json DumpGameState(Runtime& runtime) {
 }
 
 void ResetClassState() {
-    ButtonCrossScript::ThorPoint = 0;
-    ButtonCrossScript::IronPoint = 0;
-    ButtonCrossScript::HulkPoint = 0;
-    ButtonCrossScript::CaptainPoint = 0;
-    ButtonCrossScript::ThorDied = false;
-    ButtonCrossScript::CaptainDied = false;
-    ButtonCrossScript::HulkDied = false;
-    ButtonCrossScript::IronDied = false;
-    ThorMovement::RotateRightThor = false;
-    CaptainMovement::RotateRightCaptain = false;
-    HulkMovement::RotateRightHulk = false;
-    IronMovement::RotateRightIron = false;
+    for (const HeroInfo& info : kRoster) {
+        ButtonCrossScript::PointOf(info.hero) = 0;
+        ButtonCrossScript::DiedOf(info.hero) = false;
+        HeroMovement::RotateRightOf(info.hero) = false;
+    }
     ThorMovement::instance.Reset();
     CaptainMovement::instance.Reset();
     HulkMovement::instance.Reset();
