@@ -96,6 +96,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (parsed.error.empty() && !o.help && !o.version && o.headless && o.script.empty())
         parsed.error = "--headless needs --script FILE";
+    // Nothing is drawn without a window, so a screenshot would be an empty promise.
+    if (parsed.error.empty() && o.headless && !o.screenshot.empty())
+        parsed.error =
+            "--screenshot needs a window; leave out --headless (SDL_VIDEODRIVER=dummy "
+            "draws without a display)";
     if (parsed.error.empty() && o.script.empty() && o.fast)
         parsed.error = "--fast needs --script FILE";
     return parsed;

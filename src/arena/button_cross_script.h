@@ -157,6 +157,27 @@ class ButtonCrossScript : public Behaviour {
     };
     HeroSeat SeatOf(Hero hero);
 
+    /// Where one hero's named members live, so every per-hero rule is written once and run
+    /// over the roster; the named fields above stay the storage.
+    struct HeroMembers {
+        ObjectHandle ButtonCrossScript::*object;
+        bool ButtonCrossScript::*open;
+        float ButtonCrossScript::*capacity;
+        float ButtonCrossScript::*current;
+        bool ButtonCrossScript::*canFire;
+        ObjectHandle ButtonCrossScript::*ammunitionLabel;
+        ObjectHandle ButtonCrossScript::*pointLabel;
+        ObjectHandle ButtonCrossScript::*resultLabel;
+        ObjectHandle ButtonCrossScript::*winner;
+        Template ButtonCrossScript::*bullet;
+        void (ButtonCrossScript::*fire)();
+        Sequence (ButtonCrossScript::*respawn)();
+        std::int32_t* point;
+        bool* died;
+    };
+    /// In roster order (Thor, Captain, Hulk, Iron); defined below the class.
+    static const std::array<HeroMembers, 4> kHeroMembers;
+
     /// "YELLOW          : " ...: the fixed start of a hero's battle result label.
     static std::string BattleLabel(Hero hero);
     /// The same for the capture arena, with wider spacing.
@@ -192,5 +213,33 @@ class ButtonCrossScript : public Behaviour {
     /// A respawn sequence is running for the hero (one per death).
     std::array<bool, 4> respawning_{};
 };
+
+inline const std::array<ButtonCrossScript::HeroMembers, 4> ButtonCrossScript::kHeroMembers{{
+    {&ButtonCrossScript::Thor, &ButtonCrossScript::OpenThor, &ButtonCrossScript::ThorBullet,
+     &ButtonCrossScript::CurrentThorBullet, &ButtonCrossScript::CanThorFire,
+     &ButtonCrossScript::ThorLeftBulletText, &ButtonCrossScript::ThorPointText,
+     &ButtonCrossScript::ThorText, &ButtonCrossScript::WinnerThor, &ButtonCrossScript::BulletThor,
+     &ButtonCrossScript::FireThor, &ButtonCrossScript::ThorActivity, &ButtonCrossScript::ThorPoint,
+     &ButtonCrossScript::ThorDied},
+    {&ButtonCrossScript::Captain, &ButtonCrossScript::OpenCaptain,
+     &ButtonCrossScript::CaptainBullet, &ButtonCrossScript::CurrentCaptainBullet,
+     &ButtonCrossScript::CanCaptainFire, &ButtonCrossScript::CaptainLeftBulletText,
+     &ButtonCrossScript::CaptainPointText, &ButtonCrossScript::CaptainText,
+     &ButtonCrossScript::WinnerCaptain, &ButtonCrossScript::BulletCaptain,
+     &ButtonCrossScript::FireCaptain, &ButtonCrossScript::CaptainActivity,
+     &ButtonCrossScript::CaptainPoint, &ButtonCrossScript::CaptainDied},
+    {&ButtonCrossScript::Hulk, &ButtonCrossScript::OpenHulk, &ButtonCrossScript::HulkBullet,
+     &ButtonCrossScript::CurrentHulkBullet, &ButtonCrossScript::CanHulkFire,
+     &ButtonCrossScript::HulkLeftBulletText, &ButtonCrossScript::HulkPointText,
+     &ButtonCrossScript::HulkText, &ButtonCrossScript::WinnerHulk, &ButtonCrossScript::BulletHulk,
+     &ButtonCrossScript::FireHulk, &ButtonCrossScript::HulkActivity, &ButtonCrossScript::HulkPoint,
+     &ButtonCrossScript::HulkDied},
+    {&ButtonCrossScript::Iron, &ButtonCrossScript::OpenIron, &ButtonCrossScript::IronBullet,
+     &ButtonCrossScript::CurrentIronBullet, &ButtonCrossScript::CanIronFire,
+     &ButtonCrossScript::IronLeftBulletText, &ButtonCrossScript::IronPointText,
+     &ButtonCrossScript::IronText, &ButtonCrossScript::WinnerIron, &ButtonCrossScript::BulletIron,
+     &ButtonCrossScript::FireIron, &ButtonCrossScript::IronActivity, &ButtonCrossScript::IronPoint,
+     &ButtonCrossScript::IronDied},
+}};
 
 }  // namespace sb

@@ -1,36 +1,48 @@
 #include "arena/hero_movement.h"
 
+#include <array>
+
 #include "platform/runtime.h"
 #include "platform/single_instance.h"
 
 namespace sb {
 
+namespace {
+
+/// One steering class's class-wide members, in roster order.
+struct SteeringClass {
+    bool* rotateRight;
+    HeroMovement* (*instance)();
+    void (*resetInstance)();
+    HeroMovement& (*addTo)(SceneObject& hero);
+};
+
+template <class T>
+constexpr SteeringClass ClassOf(bool* rotateRight) {
+    return {rotateRight, [] { return static_cast<HeroMovement*>(T::instance.Get()); },
+            [] { T::instance.Reset(); },
+            [](SceneObject& hero) -> HeroMovement& { return hero.Add<T>(); }};
+}
+
+const std::array<SteeringClass, 4> kSteeringClasses{{
+    ClassOf<ThorMovement>(&ThorMovement::RotateRightThor),
+    ClassOf<CaptainMovement>(&CaptainMovement::RotateRightCaptain),
+    ClassOf<HulkMovement>(&HulkMovement::RotateRightHulk),
+    ClassOf<IronMovement>(&IronMovement::RotateRightIron),
+}};
+
+}  // namespace
+
 bool& HeroMovement::RotateRightOf(Hero hero) {
-    switch (hero) {
-        case Hero::Thor:
-            return ThorMovement::RotateRightThor;
-        case Hero::Captain:
-            return CaptainMovement::RotateRightCaptain;
-        case Hero::Hulk:
-            return HulkMovement::RotateRightHulk;
-        case Hero::Iron:
-            break;
-    }
-    return IronMovement::RotateRightIron;
+    return *kSteeringClasses[IndexOf(hero)].rotateRight;
 }
 
 HeroMovement* HeroMovement::InstanceOf(Hero hero) {
-    switch (hero) {
-        case Hero::Thor:
-            return ThorMovement::instance.Get();
-        case Hero::Captain:
-            return CaptainMovement::instance.Get();
-        case Hero::Hulk:
-            return HulkMovement::instance.Get();
-        case Hero::Iron:
-            break;
-    }
-    return IronMovement::instance.Get();
+    return kSteeringClasses[IndexOf(hero)].instance();
+}
+
+void HeroMovement::ResetInstances() {
+    for (const SteeringClass& steering : kSteeringClasses) steering.resetInstance();
 }
 
 void HeroMovement::OnCreated() {
@@ -50,31 +62,17 @@ void HeroMovement::OnFrame() {
     Object().SetRotation(RotateAngle);
 }
 
-void ThorMovement::Publish() {
-    PublishSceneLocal(instance, *this);
+template <class Self>
+void SteeringOf<Self>::Publish() {
+    PublishSceneLocal(Self::instance, static_cast<Self&>(*this));
 }
-void CaptainMovement::Publish() {
-    PublishSceneLocal(instance, *this);
-}
-void HulkMovement::Publish() {
-    PublishSceneLocal(instance, *this);
-}
-void IronMovement::Publish() {
-    PublishSceneLocal(instance, *this);
-}
+template class SteeringOf<ThorMovement>;
+template class SteeringOf<CaptainMovement>;
+template class SteeringOf<HulkMovement>;
+template class SteeringOf<IronMovement>;
 
 HeroMovement& AddSteering(SceneObject& hero, Hero which) {
-    switch (which) {
-        case Hero::Thor:
-            return hero.Add<ThorMovement>();
-        case Hero::Captain:
-            return hero.Add<CaptainMovement>();
-        case Hero::Hulk:
-            return hero.Add<HulkMovement>();
-        case Hero::Iron:
-            break;
-    }
-    return hero.Add<IronMovement>();
+    return kSteeringClasses[IndexOf(which)].addTo(hero);
 }
 
 }  // namespace sb

@@ -25,6 +25,8 @@ class HeroMovement : public Behaviour {
     static bool& RotateRightOf(Hero hero);
     /// The live steering object of `hero`, or nullptr before it was created or once removed.
     static HeroMovement* InstanceOf(Hero hero);
+    /// Forgets every class's `instance` (program start).
+    static void ResetInstances();
 
   protected:
     explicit HeroMovement(Hero hero) : hero_(hero) {}
@@ -39,44 +41,40 @@ class HeroMovement : public Behaviour {
     Hero hero_;
 };
 
-class ThorMovement final : public HeroMovement {
+/// The class-specific half of a steering class: its own `instance` under the scene-local rule.
+template <class Self>
+class SteeringOf : public HeroMovement {
+  protected:
+    explicit SteeringOf(Hero hero) : HeroMovement(hero) {}
+    void Publish() override;
+};
+
+class ThorMovement final : public SteeringOf<ThorMovement> {
   public:
-    ThorMovement() : HeroMovement(Hero::Thor) {}
+    ThorMovement() : SteeringOf(Hero::Thor) {}
     static inline bool RotateRightThor = false;
     static inline Ref<ThorMovement> instance;
-
-  protected:
-    void Publish() override;
 };
 
-class CaptainMovement final : public HeroMovement {
+class CaptainMovement final : public SteeringOf<CaptainMovement> {
   public:
-    CaptainMovement() : HeroMovement(Hero::Captain) {}
+    CaptainMovement() : SteeringOf(Hero::Captain) {}
     static inline bool RotateRightCaptain = false;
     static inline Ref<CaptainMovement> instance;
-
-  protected:
-    void Publish() override;
 };
 
-class HulkMovement final : public HeroMovement {
+class HulkMovement final : public SteeringOf<HulkMovement> {
   public:
-    HulkMovement() : HeroMovement(Hero::Hulk) {}
+    HulkMovement() : SteeringOf(Hero::Hulk) {}
     static inline bool RotateRightHulk = false;
     static inline Ref<HulkMovement> instance;
-
-  protected:
-    void Publish() override;
 };
 
-class IronMovement final : public HeroMovement {
+class IronMovement final : public SteeringOf<IronMovement> {
   public:
-    IronMovement() : HeroMovement(Hero::Iron) {}
+    IronMovement() : SteeringOf(Hero::Iron) {}
     static inline bool RotateRightIron = false;
     static inline Ref<IronMovement> instance;
-
-  protected:
-    void Publish() override;
 };
 
 /// Gives `hero` the steering behaviour of `which` (ThorMovement ...).

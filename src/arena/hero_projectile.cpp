@@ -34,17 +34,15 @@ void HeroProjectile::OnTriggerContact(const Contact& contact) {
 }
 
 HeroProjectile& AddProjectileRule(SceneObject& projectile, Hero owner) {
-    switch (owner) {
-        case Hero::Thor:
-            return projectile.Add<FireThor>();
-        case Hero::Captain:
-            return projectile.Add<FireCaptain>();
-        case Hero::Hulk:
-            return projectile.Add<FireHulk>();
-        case Hero::Iron:
-            break;
-    }
-    return projectile.Add<FireIron>();
+    // In roster order: one projectile class per owner.
+    using Adder = HeroProjectile& (*)(SceneObject&);
+    static constexpr std::array<Adder, 4> kAdders{
+        [](SceneObject& o) -> HeroProjectile& { return o.Add<FireThor>(); },
+        [](SceneObject& o) -> HeroProjectile& { return o.Add<FireCaptain>(); },
+        [](SceneObject& o) -> HeroProjectile& { return o.Add<FireHulk>(); },
+        [](SceneObject& o) -> HeroProjectile& { return o.Add<FireIron>(); },
+    };
+    return kAdders[IndexOf(owner)](projectile);
 }
 
 }  // namespace sb

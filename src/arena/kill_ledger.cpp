@@ -5,31 +5,11 @@
 namespace sb {
 
 float& KDManagerScript::KillOf(Hero hero) {
-    switch (hero) {
-        case Hero::Thor:
-            return ThorKill;
-        case Hero::Captain:
-            return CaptainKill;
-        case Hero::Hulk:
-            return HulkKill;
-        case Hero::Iron:
-            break;
-    }
-    return IronKill;
+    return this->*kCounters[IndexOf(hero)].kill;
 }
 
 float& KDManagerScript::DeathOf(Hero hero) {
-    switch (hero) {
-        case Hero::Thor:
-            return ThorDeath;
-        case Hero::Captain:
-            return CaptainDeath;
-        case Hero::Hulk:
-            return HulkDeath;
-        case Hero::Iron:
-            break;
-    }
-    return IronDeath;
+    return this->*kCounters[IndexOf(hero)].death;
 }
 
 void KDManagerScript::OnCreated() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/behaviour.h"
 #include "platform/object_handle.h"
 #include "settings/hero_roster.h"
@@ -27,6 +29,18 @@ class KDManagerScript : public Behaviour {
     float& KillOf(Hero hero);
     /// `ThorDeath`, `CaptainDeath`, ... by hero.
     float& DeathOf(Hero hero);
+
+    /// Where each hero's two counters live, in roster order.
+    struct Counters {
+        float KDManagerScript::*kill;
+        float KDManagerScript::*death;
+    };
+    static constexpr std::array<Counters, 4> kCounters{{
+        {&KDManagerScript::ThorKill, &KDManagerScript::ThorDeath},
+        {&KDManagerScript::CaptainKill, &KDManagerScript::CaptainDeath},
+        {&KDManagerScript::HulkKill, &KDManagerScript::HulkDeath},
+        {&KDManagerScript::IronKill, &KDManagerScript::IronDeath},
+    }};
 
   protected:
     void OnCreated() override;

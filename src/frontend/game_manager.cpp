@@ -2,10 +2,10 @@
 
 #include "arena/button_cross_script.h"
 #include "arena/thanos_movement.h"
-#include "frontend/sound_manager.h"
 #include "platform/runtime.h"
 #include "settings/match_preferences.h"
 #include "settings/scene_catalogue.h"
+#include "sounds/sound_manager.h"
 
 namespace sb {
 

@@ -1,6 +1,7 @@
 #include "scenes/arena_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -91,17 +92,14 @@ SoundClip Tone(float startHz, float endHz, float seconds, float noise) {
 }  // namespace
 
 Color HeroColour(Hero hero) {
-    switch (hero) {
-        case Hero::Thor:
-            return {1.0f, 0.84f, 0.1f, 1};
-        case Hero::Captain:
-            return {0.2f, 0.45f, 1.0f, 1};
-        case Hero::Hulk:
-            return {0.2f, 0.78f, 0.3f, 1};
-        case Hero::Iron:
-            break;
-    }
-    return {0.9f, 0.2f, 0.2f, 1};
+    // Yellow, blue, green, red, in roster order.
+    static constexpr std::array<Color, 4> kColours{{
+        {1.0f, 0.84f, 0.1f, 1},
+        {0.2f, 0.45f, 1.0f, 1},
+        {0.2f, 0.78f, 0.3f, 1},
+        {0.9f, 0.2f, 0.2f, 1},
+    }};
+    return kColours[IndexOf(hero)];
 }
 
 std::string HeroSprite(Hero hero) {

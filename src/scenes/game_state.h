@@ -10,8 +10,8 @@ class Runtime;
 /// script runner's dump.
 nlohmann::ordered_json DumpGameState(Runtime& runtime);
 
-/// Puts every class-wide field of the game back to its program-start value. The one place
-/// where class-wide state is reset; tests call it between cases.
+/// Puts every class-wide field of the game back to its program-start value, through each
+/// subsystem's own reset. Tests call it between cases.
 void ResetClassState();
 
 }  // namespace sb

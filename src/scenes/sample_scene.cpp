@@ -6,12 +6,12 @@
 #include "arena/kill_ledger.h"
 #include "frontend/game_manager.h"
 #include "frontend/quit.h"
-#include "frontend/sound_manager.h"
 #include "platform/runtime.h"
 #include "scenes/arena_art.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_builders.h"
 #include "settings/object_tags.h"
+#include "sounds/sound_manager.h"
 
 namespace sb {
 

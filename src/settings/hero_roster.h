@@ -42,6 +42,9 @@ constexpr int IndexOf(Hero hero) {
     return static_cast<int>(hero);
 }
 
+/// The heroes in roster order.
+inline constexpr std::array<Hero, 4> kHeroes{Hero::Thor, Hero::Captain, Hero::Hulk, Hero::Iron};
+
 /// The virtual button names, in roster order.
 inline constexpr std::array<std::string_view, 4> kHeroButtons{"Jump", "Jump2", "Jump3", "Jump4"};
 

@@ -1,5 +1,5 @@
 #include "arena/arena_fixture.h"
-#include "frontend/sound_manager.h"
+#include "sounds/sound_manager.h"
 
 namespace sb {
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "arena/arena_fixture.h"
-#include "frontend/sound_manager.h"
+#include "sounds/sound_manager.h"
 
 namespace sb {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "arena/arena_fixture.h"
 #include "arena/thanos_movement.h"
-#include "frontend/sound_manager.h"
+#include "sounds/sound_manager.h"
 
 namespace sb {
 namespace {
@@ -25,7 +25,8 @@ TEST_F(ResultPanel, ReplayPlaysTheClickResetsThePointsAndKeepsTheMode) {
     ButtonCrossScript::ThorPoint = -2;
     ThanosMovement::ThanosPoint = 2;
     EndMatch();
-    SoundManager* before = SoundManager::instance.Get();
+    // The allocator may reuse the old holder's address, so identity is the object's serial.
+    const std::uint64_t before = SoundManager::instance->Object().Serial();
     ASSERT_TRUE(runtime.Click(Named("Replay")));
     EXPECT_EQ(ClickPlays(), 1);
     for (const HeroInfo& info : kRoster) EXPECT_EQ(ButtonCrossScript::PointOf(info.hero), 0);
@@ -37,7 +38,9 @@ TEST_F(ResultPanel, ReplayPlaysTheClickResetsThePointsAndKeepsTheMode) {
     EXPECT_FALSE(Arena().IsGameOver);
     EXPECT_EQ(InPlay().size(), 2u);
     EXPECT_EQ(runtime.Prefs().GetInt("HardCore"), 1);
-    EXPECT_NE(SoundManager::instance.Get(), before) << "the new scene's holder took over";
+    ASSERT_TRUE(SoundManager::instance);
+    EXPECT_GT(SoundManager::instance->Object().Serial(), before)
+        << "the new scene's holder took over";
     EXPECT_EQ(ClickPlays(), 0);
     EXPECT_EQ(Ledger().ThorKill + Ledger().ThorDeath, 0) << "a fresh ledger";
 }

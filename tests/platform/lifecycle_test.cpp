@@ -117,12 +117,14 @@ TEST_F(SingleInstance, SceneLocalFirstWinsAndTheNextSceneTakesOver) {
     LocalHolder* first = LocalHolder::instance.Get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Object().name, "Local");
+    // Identity by serial: the allocator may give the next scene's holder the same address.
+    const std::uint64_t firstSerial = first->Object().Serial();
     EXPECT_EQ(CountNamed("Local2"), 1) << "the second copy is neither used nor destroyed";
 
     runtime.LoadScene(1);
     Step();
     ASSERT_TRUE(LocalHolder::instance);
-    EXPECT_NE(LocalHolder::instance.Get(), first);
+    EXPECT_GT(LocalHolder::instance->Object().Serial(), firstSerial);
     EXPECT_EQ(LocalHolder::instance->Object().name, "Local");
 }
 

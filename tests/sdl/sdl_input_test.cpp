@@ -114,7 +114,8 @@ class SdlInputTest : public test::SceneFixture {
             if (controls.Held(button)) one += 'H';
             if (controls.Pressed(button)) one += 'P';
             if (controls.Released(button)) one += 'R';
-            all += (all.empty() ? "" : " ") + (one.empty() ? std::string("-") : one);
+            if (!all.empty()) all += ' ';
+            all += one.empty() ? std::string("-") : one;
         }
         return all;
     }

@@ -1,4 +1,4 @@
-#include "frontend/sound_manager.h"
+#include "sounds/sound_manager.h"
 
 #include "platform/single_instance.h"
 
@@ -10,20 +10,6 @@ void SoundManager::OnCreated() {
 
 void SoundManager::PlaySlot(const ObjectHandle& slot) {
     if (SceneObject* object = slot.Get(); object && object->sound) object->sound->Play();
-}
-
-const ObjectHandle& SoundManager::BlastOf(Hero hero) const {
-    switch (hero) {
-        case Hero::Thor:
-            return ThorBlast;
-        case Hero::Captain:
-            return CaptainBlast;
-        case Hero::Hulk:
-            return HulkBlast;
-        case Hero::Iron:
-            break;
-    }
-    return IronBlast;
 }
 
 void SoundManager::ShootIron() {

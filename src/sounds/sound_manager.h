@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/behaviour.h"
 #include "platform/object_handle.h"
 #include "settings/hero_roster.h"
@@ -30,7 +32,11 @@ class SoundManager : public Behaviour {
     void ButtonPlay();
 
     /// `ThorBlast`, `CaptainBlast`, ... by hero.
-    const ObjectHandle& BlastOf(Hero hero) const;
+    const ObjectHandle& BlastOf(Hero hero) const { return this->*kBlasts[IndexOf(hero)]; }
+    /// The blast slots in roster order.
+    static constexpr std::array<ObjectHandle SoundManager::*, 4> kBlasts{
+        &SoundManager::ThorBlast, &SoundManager::CaptainBlast, &SoundManager::HulkBlast,
+        &SoundManager::IronBlast};
     /// Starts the slot's clip; an empty slot or one without a sound source stays silent.
     static void PlaySlot(const ObjectHandle& slot);
 

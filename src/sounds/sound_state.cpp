@@ -1,0 +1,15 @@
+#include "sounds/sound_state.h"
+
+#include "sounds/sound_manager.h"
+
+namespace sb {
+
+void ResetSoundState() {
+    SoundManager::instance.Reset();
+}
+
+void ReportSoundState(Runtime& /*runtime*/, nlohmann::ordered_json& /*state*/) {
+    // The holders keep nothing but their instances, which a dump has no use for.
+}
+
+}  // namespace sb
