@@ -43,4 +43,9 @@ bool Input::Released(const std::string& button) const {
     return state && state->released;
 }
 
+std::string Input::KeyName(const std::string& button) const {
+    const auto it = keyNames_.find(button);
+    return it == keyNames_.end() ? std::string() : it->second;
+}
+
 }  // namespace sb

@@ -37,6 +37,11 @@ class Input {
     /// Clicks latched for this frame, in the order they happened.
     const std::vector<Vec2>& Clicks() const { return clicks_; }
 
+    /// The name players read on the key that presses `button`, as the current keyboard layout
+    /// labels it ("Q" on QWERTY, "A" on AZERTY). Set by the window back end; empty until then.
+    void SetKeyName(const std::string& button, std::string name) { keyNames_[button] = name; }
+    std::string KeyName(const std::string& button) const;
+
   private:
     struct ButtonState {
         bool raw = false;
@@ -54,6 +59,7 @@ class Input {
     Vec2 pointer_;
     std::vector<Vec2> clicksRaw_;
     std::vector<Vec2> clicks_;
+    std::map<std::string, std::string> keyNames_;
 };
 
 }  // namespace sb

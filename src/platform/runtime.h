@@ -126,6 +126,7 @@ class Runtime {
     FrameClock& Time() { return clock_; }
     const FrameClock& Time() const { return clock_; }
     Input& Controls() { return input_; }
+    const Input& Controls() const { return input_; }
     Camera& MainCamera() { return camera_; }
     const Camera& MainCamera() const { return camera_; }
     Screen& ScreenSize() { return screen_; }

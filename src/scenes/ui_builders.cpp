@@ -14,4 +14,10 @@ SceneObject& Label(Runtime& runtime, const std::string& name, SceneObject* paren
     return label;
 }
 
+std::string PlayerKeyName(const Runtime& runtime, Hero hero) {
+    const HeroInfo& info = Info(hero);
+    std::string name = runtime.Controls().KeyName(std::string(info.button));
+    return name.empty() ? std::string(info.defaultKeyName) : name;
+}
+
 }  // namespace sb

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "settings/hero_roster.h"
 
 namespace sb {
 
@@ -14,5 +15,9 @@ UiRect Place(Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size);
 SceneObject& Label(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
                    const std::string& text, float fontSize, Color colour,
                    TextAlign align = TextAlign::Center);
+
+/// The key that presses `hero`'s button, as the keyboard layout in use names it ("Q" ...); the
+/// US name when no window back end has named it (headless runs, tests).
+std::string PlayerKeyName(const Runtime& runtime, Hero hero);
 
 }  // namespace sb

@@ -22,17 +22,20 @@ struct HeroInfo {
     std::string_view animationFlag;
     std::string_view respawnSequence;
     GalaxianTeam team;
+    /// The player's key as a US keyboard labels it; the window back end names it for the
+    /// layout in use (the key is chosen by position).
+    std::string_view defaultKeyName;
 };
 
 inline constexpr std::array<HeroInfo, 4> kRoster{{
     {Hero::Thor, "Thor", "Jump", "YELLOW", "Thor", "FireThor", "BaseYellow", "Cthor",
-     "ThorActivity", GalaxianTeam::ThorHulk},
+     "ThorActivity", GalaxianTeam::ThorHulk, "Q"},
     {Hero::Captain, "Captain", "Jump2", "BLUE", "Captain", "FireCaptain", "BaseBlue", "Ccaptain",
-     "CaptainActivity", GalaxianTeam::IronCaptain},
+     "CaptainActivity", GalaxianTeam::IronCaptain, "P"},
     {Hero::Hulk, "Hulk", "Jump3", "GREEN", "Hulk", "FireHulk", "BaseGreen", "Chulk", "HulkActivity",
-     GalaxianTeam::ThorHulk},
+     GalaxianTeam::ThorHulk, "Z"},
     {Hero::Iron, "Iron", "Jump4", "RED", "Iron", "FireIron", "BaseRed", "Ciron", "IronActivity",
-     GalaxianTeam::IronCaptain},
+     GalaxianTeam::IronCaptain, "M"},
 }};
 
 constexpr const HeroInfo& Info(Hero hero) {

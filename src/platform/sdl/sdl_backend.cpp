@@ -72,6 +72,7 @@ void SdlBackend::Attach(Runtime& runtime) {
     if (!input_.StartControllers(error))
         runtime.DebugLog().Write("no game controller support (" + error +
                                  "); keyboard and touch still work");
+    input_.PublishKeyNames(runtime);
     applied_ = {0, 0};
     SyncScreen(runtime);
 }

@@ -60,6 +60,14 @@ void SdlInput::SetSource(Runtime& runtime, const std::string& button, Source sou
     runtime.Controls().SetHeld(button, !sources.empty());
 }
 
+void SdlInput::PublishKeyNames(Runtime& runtime) const {
+    const std::size_t count = std::min(config_.playerButtons.size(), config_.playerKeys.size());
+    for (std::size_t k = 0; k < count; ++k)
+        runtime.Controls().SetKeyName(
+            config_.playerButtons[k],
+            SDL_GetKeyName(SDL_GetKeyFromScancode(config_.playerKeys[k])));
+}
+
 void SdlInput::ReleaseAll(Runtime& runtime) {
     for (auto& [button, sources] : held_) {
         if (sources.empty()) continue;

@@ -45,6 +45,8 @@ class SdlInput {
     /// Feeds one event. Mouse positions are converted with the drawable pixels per window point.
     void HandleEvent(const SDL_Event& event, Runtime& runtime);
     void SetPixelsPerPoint(Vec2 scale) { pixelsPerPoint_ = scale; }
+    /// Tells the runtime what the current keyboard layout calls each player's key.
+    void PublishKeyNames(Runtime& runtime) const;
     /// Lets go of everything held (the window lost focus, or a scene load moved the buttons).
     void ReleaseAll(Runtime& runtime);
 
