@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/alpha_button.h"
 #include "frontend/level_loader_main_menu.h"
@@ -69,13 +70,13 @@ struct Panel {
     SceneObject* card;
 };
 
-/// A panel: a full-screen layer that takes every touch meant for what lies below (dimming it,
-/// or see-through when it opens over another panel) and a card in the middle. Hidden.
-Panel MakePanel(Runtime& runtime, const std::string& name, const std::string& title, bool dim,
+/// A panel: a full-screen dimming layer that takes every touch meant for what lies below, and
+/// a card in the middle. Hidden.
+Panel MakePanel(Runtime& runtime, const std::string& name, const std::string& title,
                 Vec2 cardSize = kCardSize) {
     SceneObject& root = runtime.CreateObject(name);
     root.ui = kFullScreen;
-    root.image = Image{dim ? kMenuDimSprite : kMenuClearSprite, kWhite};
+    root.image = Image{kMenuDimSprite, kWhite};
     SceneObject& card = runtime.CreateObject(name + "Card", &root);
     card.ui = Centred({0, 0}, cardSize);
     card.image = Image{kMenuCardSprite, kWhite};
@@ -210,7 +211,7 @@ void BuildMainScreen(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager
 }
 
 void BuildControlPanel(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager& menu) {
-    const Panel panel = MakePanel(runtime, "ControlPanel", "Controls", true, {1500, 940});
+    const Panel panel = MakePanel(runtime, "ControlPanel", "Controls", {1600, 940});
     SceneObject& card = *panel.card;
     BodyText(runtime, "HowToPlay", card, Place({0.5f, 0}, {0.5f, 0}, {0, 150}, {1400, 60}),
              "Hold your button to walk  ·  press to turn the other way  ·  let go to fire");
@@ -220,7 +221,7 @@ void BuildControlPanel(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
         const float y = 240.0f + 80 * i;
         SceneObject& swatch = runtime.CreateObject("Swatch" + std::string(info.name), &card);
         swatch.ui = Place({0.5f, 0}, {0.5f, 0}, {-680, y + 5}, {60, 60});
-        swatch.image = Image{HeroSprite(info.hero), kWhite};
+        swatch.image = Image{kRoundSprite, HeroColour(info.hero)};
         swatch.image->catchesClicks = false;
         const std::string n = std::to_string(i + 1);
         const auto cell = [&](const std::string& name, float x, float width,
@@ -245,7 +246,7 @@ void BuildControlPanel(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
     };
     float y = 580;
     for (const auto& note : notes) {
-        BodyText(runtime, note.name, card, Place({0.5f, 0}, {0.5f, 0}, {0, y}, {1400, 60}),
+        BodyText(runtime, note.name, card, Place({0.5f, 0}, {0.5f, 0}, {0, y}, {1500, 60}),
                  note.text, 36);
         y += 62;
     }
@@ -259,7 +260,7 @@ ObjectHandle TextPanel(Runtime& runtime, const std::string& name, const std::str
                        const std::string& text,
                        std::initializer_list<std::pair<const char*, const char*>> buttons,
                        const std::function<std::function<void()>(const char*)>& bind) {
-    const Panel panel = MakePanel(runtime, name, title, true, {1300, 700});
+    const Panel panel = MakePanel(runtime, name, title, {1300, 700});
     BodyText(runtime, name + "Text", *panel.card, Centred({0, -20}, {1100, 300}), text, 44);
     float x = buttons.size() > 1 ? -200 : 0;
     for (const auto& [buttonName, caption] : buttons) {
@@ -292,7 +293,7 @@ void BuildInfoPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager
 }
 
 void BuildPlayerPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager& menu) {
-    const Panel choice = MakePanel(runtime, "PlayerChoicePanel", "How many players?", true);
+    const Panel choice = MakePanel(runtime, "PlayerChoicePanel", "How many players?");
     const Handler counts[] = {&PlayerManager::ButtonOne, &PlayerManager::ButtonTwo,
                               &PlayerManager::ButtonThree, &PlayerManager::ButtonFour};
     const char* names[] = {"ButtonOne", "ButtonTwo", "ButtonThree", "ButtonFour"};
@@ -305,19 +306,24 @@ void BuildPlayerPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
     FootButton(runtime, "MainMenu", *choice.card, "Back", Call(manager, &PlayerManager::MainMenu));
     menu.PlayerChoicePanel = choice.root->Handle();
 
-    // Each count's modes, in the order of the table; they open over the player choice.
+    // Each count's modes, in the order of the table, two to a row; they open over the player
+    // choice, which stays dimmed behind them.
     for (int players = 1; players <= 4; ++players) {
+        std::vector<const ModeAction*> modes;
+        for (const ModeAction& action : kModeActions)
+            if (PlayersOf(action.name) == players) modes.push_back(&action);
+        const int rows = static_cast<int>(modes.size() + 1) / 2;
         const Panel panel = MakePanel(runtime, "Panel" + std::string(kCountWords[players - 1]),
-                                      PlayersCaption(players), false);
-        int slot = 0;
-        for (const ModeAction& action : kModeActions) {
-            if (PlayersOf(action.name) != players) continue;
-            const Vec2 at{slot % 2 == 0 ? -280.0f : 280.0f, -230.0f + 135 * (slot / 2)};
-            MenuButton(runtime, std::string(action.name), panel.card, Centred(at, {520, 115}),
+                                      PlayersCaption(players), {1300, 370.0f + 135 * rows});
+        for (std::size_t slot = 0; slot < modes.size(); ++slot) {
+            const ModeAction& action = *modes[slot];
+            const bool alone = slot + 1 == modes.size() && slot % 2 == 0;
+            const float x = alone ? 0 : (slot % 2 == 0 ? -280.0f : 280.0f);
+            MenuButton(runtime, std::string(action.name), panel.card,
+                       Place({0.5f, 0}, {0.5f, 0}, {x, 175.0f + 135 * (slot / 2)}, {520, 115}),
                        CaptionOf(action.name), kBlue, [manager, &action] {
                            if (PlayerManager* target = manager.Get()) target->ChooseMode(action);
                        });
-            ++slot;
         }
         FootButton(runtime, "MainMenu", *panel.card, "Main menu",
                    Call(manager, &PlayerManager::MainMenu));

@@ -104,7 +104,6 @@ void RegisterMenuArt(Runtime& runtime) {
         {kMenuRoundSprite, RoundedRect(96, 96, 48)},
         {kMenuCardSprite, RoundedRect(480, 320, 26)},
         {kMenuDimSprite, Flat({0, 0, 0, 0.55f})},
-        {kMenuClearSprite, Flat({0, 0, 0, 0})},
         {kMenuBackgroundSprite, Gradient({0.62f, 0.8f, 0.98f, 1}, {0.96f, 0.93f, 0.85f, 1})},
         {kSoundOnSprite, Speaker(false)},
         {kMutedSprite, Speaker(true)},

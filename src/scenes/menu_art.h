@@ -18,8 +18,6 @@ inline constexpr const char* kMenuRoundSprite = "MenuRound";
 inline constexpr const char* kMenuCardSprite = "MenuCard";
 /// Half-transparent black: dims the menu behind an open panel.
 inline constexpr const char* kMenuDimSprite = "MenuDim";
-/// Fully transparent: a panel that catches touches without showing anything.
-inline constexpr const char* kMenuClearSprite = "MenuClear";
 /// The menu's backdrop, a soft light gradient.
 inline constexpr const char* kMenuBackgroundSprite = "MenuBackground";
 /// White speaker icons for the mute button.

@@ -17,9 +17,11 @@ namespace {
 // off one also half transparent.
 constexpr float kPressedShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
-// The frame around the button the menu keys have reached, reference pixels wide.
+// The frame around the button the menu keys have reached, and its gap to the button, in
+// reference pixels.
 constexpr Color kFocusFrame{1, 0.8f, 0.1f, 1};
-constexpr float kFocusFrameWidth = 8;
+constexpr float kFocusFrameWidth = 10;
+constexpr float kFocusFrameGap = 6;
 // The empty part of a progress bar.
 constexpr Color kSliderTrack{0, 0, 0, 0.35f};
 // Largest picture a sprite may upload; larger ones are refused rather than risked.
@@ -164,7 +166,10 @@ void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
                 object.Rotation(), label.color, false, false);
 }
 
-void SceneRenderer::DrawFocusFrame(const Rect& rect, float scale) const {
+void SceneRenderer::DrawFocusFrame(const Rect& button, float scale) const {
+    const float gap = kFocusFrameGap * scale;
+    const Rect rect{{button.min.x - gap, button.min.y - gap},
+                    {button.max.x + gap, button.max.y + gap}};
     const float w = std::max(2.0f, kFocusFrameWidth * scale);
     const float width = rect.Width() + 2 * w;
     const float height = rect.Height() + 2 * w;
