@@ -1,53 +1,21 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/game_app.h"
-#include "scenes/game_state.h"
+#include "frontend/scripted_run.h"
 
 namespace sb {
 namespace {
 
-struct ScriptedRun {
-    int code = 0;
-    std::vector<nlohmann::json> dumps;
-    std::string out;
-};
-
-/// Plays `script` headless from a fresh preference store, as the program would.
-ScriptedRun PlayFromAFreshStore(const std::string& script) {
-    // One directory per test: ctest runs them side by side.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("spinbrawl-road-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    ResetClassState();
-    Options options;
-    options.headless = true;
-    options.script = "road.txt";
-    options.prefsDir = dir.string();
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    ScriptedRun run;
-    run.code = RunHeadless(options, in, out, err);
-    EXPECT_TRUE(err.str().empty()) << err.str();
-    run.out = out.str();
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') run.dumps.push_back(nlohmann::json::parse(line));
-    ResetClassState();
+/// Plays `script` from a fresh preference store.
+test::ScriptedRun PlayFromAFreshStore(const std::string& script) {
+    const std::filesystem::path dir = test::FreshDirectory();
+    test::ScriptedRun run = test::PlayScript(script, dir);
     std::filesystem::remove_all(dir);
     return run;
 }
 
 TEST(MenuRoad, AHardcoreBattleFromTheMenuToTheResultAndBackAndOut) {
-    const ScriptedRun run = PlayFromAFreshStore(
+    const test::ScriptedRun run = PlayFromAFreshStore(
         "click PlayerChoice\nclick ButtonTwo\nclick TwoPlayerHardCore\ndump\n"
         "frames 1\ndump\nframes 2\ndump\n"  // the loading screen, then the arena
         "wait 101\ndump\n"                  // the clock has run out
@@ -80,7 +48,7 @@ TEST(MenuRoad, CaptureAndGalaxianOpenFromTheMenuAndTheBackKeyComesBack) {
         {"ButtonFour", "FourPlayerGalxian", "Galaxian", {{"GalaxyPlayer", 4}}},
     };
     for (const auto& road : roads) {
-        const ScriptedRun run = PlayFromAFreshStore(
+        const test::ScriptedRun run = PlayFromAFreshStore(
             std::string("click PlayerChoice\nclick ") + road.count + "\nclick " + road.mode +
             "\nframes 3\ndump\nwait 2\nback\ndump\nback\ndump\n");
         ASSERT_EQ(run.code, 0) << road.mode;

@@ -1,10 +1,8 @@
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-#include "app/game_app.h"
 #include "frontend/menu_fixture.h"
+#include "frontend/scripted_run.h"
 
 namespace sb {
 namespace {
@@ -70,21 +68,12 @@ TEST_F(MuteTest, AMuteChosenInTheMenuSilencesTheArenasAndShowsAgainOnReturn) {
 
 // Two runs of the program with one preference directory: the second starts muted.
 TEST(MuteAcrossRuns, ASecondRunStartsMutedWithTheMutedPicture) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "spinbrawl-mute-across-runs";
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = test::FreshDirectory();
     const auto run = [&](const std::string& script) {
-        ResetClassState();
-        Options options;
-        options.headless = true;
-        options.script = "mute.txt";
-        options.prefsDir = dir.string();
-        std::istringstream in(script);
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(RunHeadless(options, in, out, err), 0) << err.str();
-        ResetClassState();
-        return nlohmann::json::parse(out.str());
+        const test::ScriptedRun played = test::PlayScript(script, dir);
+        EXPECT_EQ(played.code, 0);
+        EXPECT_EQ(played.dumps.size(), 1u) << played.out;
+        return played.dumps.empty() ? nlohmann::json() : played.dumps[0];
     };
     const auto shown = [](const nlohmann::json& dump, const std::string& name) {
         for (const auto& object : dump["objects"])
