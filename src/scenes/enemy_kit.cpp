@@ -140,9 +140,10 @@ SceneObject& MakeBrick(Runtime& runtime, SceneObject& set, const std::string& na
 }  // namespace
 
 EnemyObjects MakeThanos(Runtime& runtime) {
-    // Turned a little, so his first walk does not run along a line of markers.
+    // Facing up like the heroes' layout: his first volley, fired from the middle, passes
+    // between the four starting corners instead of through two of them.
     return MakeEnemy<ThanosMovement>(runtime, "Thanos", kPlainEnemySprite, "THANOS", kEnemyColour,
-                                     25);
+                                     0);
 }
 
 EnemyObjects MakeSmartThanos(Runtime& runtime) {

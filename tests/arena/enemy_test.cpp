@@ -4,6 +4,7 @@
 
 #include "app/script_runner.h"
 #include "arena/arena_fixture.h"
+#include "arena/stone_script.h"
 #include "arena/thanos_movement.h"
 #include "arena/thanos_script_smart.h"
 
@@ -222,6 +223,19 @@ TEST_F(Enemy, VolleysOfSixFlyOutThroughTheShootPointsEveryDrawnSecondsPlusOneFra
             lastVolley = frame;
         }
         EXPECT_EQ(gaps, (std::set<int>{61, 121, 181})) << "every draw of 1, 2, 3 s occurs";
+    }
+}
+
+TEST_F(Enemy, TheFirstVolleyPassesBetweenTheHeroesStartingCorners) {
+    // Nobody can act before the first stones arrive, so they must not be aimed at a corner.
+    for (const char* key : {"Thanos", "SmartThanos"}) {
+        SCOPED_TRACE(key);
+        ResetClassState();
+        runtime.Prefs() = PreferenceStore();
+        Open({{key, 41}});
+        Wait(StoneScript::kLifeSeconds);
+        for (const HeroInfo& hero : kRoster) EXPECT_FALSE(ButtonCrossScript::DiedOf(hero.hero));
+        EXPECT_EQ(ThanosMovement::ThanosPoint, 0);
     }
 }
 
