@@ -339,15 +339,35 @@ TEST_F(SdlInputTest, KeysAndControllersWorkTheMenu) {
     }
     EXPECT_EQ(clicks, 3) << "the arrows focused Play; each confirm then clicked it";
 
-    // A result panel over the players' buttons: now the south button confirms as well.
+    // A result panel over the players' buttons: the focus moves to its button, and now the
+    // south button confirms as well, still pressing player 1's button too.
     SceneObject& panel = runtime.CreateObject("OverPanel");
     panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
     panel.image = Image{};
+    int replays = 0;
+    SceneObject& replay = runtime.CreateObject("Replay", &panel);
+    replay.ui = UiRect{};
+    replay.image = Image{};
+    replay.button = Button{[&replays] { ++replays; }};
     PadButton(pad, SDL_CONTROLLER_BUTTON_A, false);
+    Step();
     PadButton(pad, SDL_CONTROLLER_BUTTON_A, true);
     Step();
     EXPECT_EQ(MenuKeyLetters(runtime.Controls()), "C");
-    EXPECT_EQ(States(), "HPR - - -") << "and is still player 1's button";
+    EXPECT_EQ(replays, 1);
+    EXPECT_EQ(States(), "HP - - -");
+
+    // Once the mouse has clicked, nothing is focused: the south button waits for the pad first,
+    // so a player's button never clicks an unseen menu button.
+    Mouse(SDL_MOUSEBUTTONDOWN, kMiddle);
+    Mouse(SDL_MOUSEBUTTONUP, kMiddle);
+    PadButton(pad, SDL_CONTROLLER_BUTTON_A, false);
+    Step();
+    EXPECT_EQ(replays, 2);
+    PadButton(pad, SDL_CONTROLLER_BUTTON_A, true);
+    Step();
+    EXPECT_EQ(MenuKeyLetters(runtime.Controls()), "");
+    EXPECT_EQ(replays, 2);
 }
 
 }  // namespace

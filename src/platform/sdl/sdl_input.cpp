@@ -228,7 +228,8 @@ void SdlInput::ControllerButton(Runtime& runtime, SDL_JoystickID id, Uint8 butto
         return;
     }
     if (button != SDL_CONTROLLER_BUTTON_A) return;
-    if (down && !runtime.Ui().PlayerButtonReachable())
+    // Only a focus the player has seen, and never while the players' buttons are in play.
+    if (down && runtime.Ui().Focused() && !runtime.Ui().PlayerButtonReachable())
         runtime.Controls().PressMenuKey(MenuKey::Confirm);
     if (it->second.slot < 0) return;
     SetSource(runtime, config_.playerButtons[static_cast<std::size_t>(it->second.slot)],

@@ -33,9 +33,9 @@ struct InputConfig {
 /// south button.
 ///
 /// Menu keys: the arrows, a controller's pad or left stick move between buttons, Tab and
-/// Shift+Tab go through them in order, Enter or Space confirm. A controller's south button
-/// confirms too, except while a player's on-screen button can be pressed: then it is only that
-/// player's button, so playing never clicks a menu button by accident.
+/// Shift+Tab go through them in order, Enter or Space confirm. A controller's south button is
+/// always its player's button; it confirms too once the pad has shown a focus, except while a
+/// player's on-screen button can be pressed, so playing never clicks a menu button by accident.
 class SdlInput {
   public:
     explicit SdlInput(InputConfig config);
