@@ -36,6 +36,13 @@ constexpr UiRect kFullScreen{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 
 using Handler = void (PlayerManager::*)();
 
+/// A button by the name of its handler, with its caption.
+struct ButtonEntry {
+    const char* name;
+    const char* caption;
+    Handler handler;
+};
+
 /// A click on a menu button calls `handler` of the menu's PlayerManager, if it is still there.
 std::function<void()> Call(Ref<PlayerManager> manager, Handler handler) {
     return [manager, handler] {
@@ -95,6 +102,7 @@ SceneObject& FootButton(Runtime& runtime, const std::string& name, SceneObject& 
 
 // What the 24 mode buttons say, from the handler's name: "<Count>Player<Kind>".
 constexpr std::array<std::string_view, 4> kCountWords{"One", "Two", "Three", "Four"};
+constexpr std::string_view kPlayerWord = "Player";
 struct ModeKind {
     std::string_view suffix;
     const char* caption;
@@ -112,7 +120,7 @@ constexpr ModeKind kModeKinds[] = {
 /// 1..4, or 0 for a name that does not start with a count.
 int PlayersOf(std::string_view handler) {
     for (std::size_t i = 0; i < kCountWords.size(); ++i)
-        if (handler.starts_with(std::string(kCountWords[i]) + "Player"))
+        if (handler.starts_with(std::string(kCountWords[i]) + std::string(kPlayerWord)))
             return static_cast<int>(i) + 1;
     return 0;
 }
@@ -120,8 +128,8 @@ int PlayersOf(std::string_view handler) {
 std::string CaptionOf(std::string_view handler) {
     const int players = PlayersOf(handler);
     if (players == 0) return std::string(handler);
-    const std::string_view kind =
-        handler.substr(kCountWords[static_cast<std::size_t>(players - 1)].size() + 6);
+    const std::string_view kind = handler.substr(
+        kCountWords[static_cast<std::size_t>(players - 1)].size() + kPlayerWord.size());
     // A plain battle of one is the one against the enemy.
     if (kind.empty()) return players == 1 ? "vs Thanos" : "Battle";
     for (const ModeKind& known : kModeKinds)
@@ -153,11 +161,7 @@ void BuildMainScreen(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager
     // The first button made is where the menu keys start.
     MenuButton(runtime, "PlayerChoice", nullptr, Centred({0, 90}, {600, 160}), "Play", kOrange,
                Call(manager, &PlayerManager::PlayerChoice), 70);
-    const struct {
-        const char* name;
-        const char* caption;
-        Handler handler;
-    } row[] = {
+    const ButtonEntry row[] = {
         {"OnlineButton", "Online", &PlayerManager::OnlineButton},
         {"ShopButtonClicked", "Shop", &PlayerManager::ShopButtonClicked},
         {"OpenControlPanel", "Controls", &PlayerManager::OpenControlPanel},
@@ -174,12 +178,12 @@ void BuildMainScreen(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager
 
     // The quiz banner closes itself; its handler only clicks.
     SceneObject& quiz = runtime.CreateObject("QuizBanner");
-    quiz.ui = Place({0, 1}, {0, 1}, {30, -30}, {560, 150});
+    quiz.ui = Place({0, 1}, {0, 1}, {30, -30}, {540, 150});
     quiz.image = Image{kMenuCardSprite, kWhite};
-    BodyText(runtime, "QuizText", quiz, Place({0, 0.5f}, {0, 0.5f}, {24, 0}, {200, 120}),
+    BodyText(runtime, "QuizText", quiz, Place({0, 0.5f}, {0, 0.5f}, {20, 0}, {230, 120}),
              "Quiz break?", 36);
     MenuButton(runtime, "Button_PlayQuereka", &quiz,
-               Place({1, 0.5f}, {1, 0.5f}, {-90, 0}, {220, 90}), "Play quiz", kTeal,
+               Place({1, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 90}), "Play quiz", kTeal,
                Call(manager, &PlayerManager::Button_PlayQuereka), 36);
     SceneObject& close =
         MenuButton(runtime, "Button_CloseQuereka", &quiz,
@@ -256,40 +260,34 @@ void BuildControlPanel(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
 }
 
 /// A panel with a few lines of text and its buttons at the foot.
-ObjectHandle TextPanel(Runtime& runtime, const std::string& name, const std::string& title,
-                       const std::string& text,
-                       std::initializer_list<std::pair<const char*, const char*>> buttons,
-                       const std::function<std::function<void()>(const char*)>& bind) {
+ObjectHandle TextPanel(Runtime& runtime, Ref<PlayerManager> manager, const std::string& name,
+                       const std::string& title, const std::string& text,
+                       std::initializer_list<ButtonEntry> buttons) {
     const Panel panel = MakePanel(runtime, name, title, {1300, 700});
     BodyText(runtime, name + "Text", *panel.card, Centred({0, -20}, {1100, 300}), text, 44);
     float x = buttons.size() > 1 ? -200 : 0;
-    for (const auto& [buttonName, caption] : buttons) {
-        FootButton(runtime, buttonName, *panel.card, caption, bind(buttonName), x);
+    for (const ButtonEntry& button : buttons) {
+        FootButton(runtime, button.name, *panel.card, button.caption, Call(manager, button.handler),
+                   x);
         x += 400;
     }
     return panel.root->Handle();
 }
 
 void BuildInfoPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager& menu) {
-    const auto bind = [manager](const char* handler) -> std::function<void()> {
-        const std::string name = handler;
-        if (name == "closeCreditPanel") return Call(manager, &PlayerManager::closeCreditPanel);
-        if (name == "closeNoticePanel") return Call(manager, &PlayerManager::closeNoticePanel);
-        if (name == "LoginButton") return Call(manager, &PlayerManager::LoginButton);
-        return Call(manager, &PlayerManager::BackShopButtonClicked);
-    };
     menu.CreditsPanel = TextPanel(
-        runtime, "CreditsPanel", "Credits",
+        runtime, manager, "CreditsPanel", "Credits",
         "Spin Brawl, a party game for one screen.\nMade by the Spin Brawl team with SDL2, "
         "Box2D, nlohmann-json and the DejaVu fonts.\nThanks for playing!",
-        {{"closeCreditPanel", "Close"}}, bind);
+        {{"closeCreditPanel", "Close", &PlayerManager::closeCreditPanel}});
     menu.NoticePanel =
-        TextPanel(runtime, "NoticePanel", "Online",
+        TextPanel(runtime, manager, "NoticePanel", "Online",
                   "Online play is not here yet.\nGather your friends around this screen instead!",
-                  {{"closeNoticePanel", "OK"}, {"LoginButton", "Try again"}}, bind);
+                  {{"closeNoticePanel", "OK", &PlayerManager::closeNoticePanel},
+                   {"LoginButton", "Try again", &PlayerManager::LoginButton}});
     menu.ShopPanel =
-        TextPanel(runtime, "ShopPanel", "Backgrounds", "New backgrounds are on their way.",
-                  {{"BackShopButtonClicked", "Back"}}, bind);
+        TextPanel(runtime, manager, "ShopPanel", "Backgrounds", "New backgrounds are on their way.",
+                  {{"BackShopButtonClicked", "Back", &PlayerManager::BackShopButtonClicked}});
 }
 
 void BuildPlayerPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager& menu) {
