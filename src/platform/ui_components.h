@@ -43,6 +43,9 @@ struct Image {
     float alphaHitThreshold = 0;
     /// Whether the picture catches clicks at all (a loading screen does; a decoration does not).
     bool catchesClicks = true;
+    /// While shown, the picture also takes the back key and the menu keys, so nothing under
+    /// it reacts to them (a loading screen).
+    bool takesKeys = false;
 };
 
 /// A clickable control; the click goes to `onClick` and selects the object.

@@ -17,6 +17,11 @@ namespace {
 // off one also half transparent.
 constexpr float kPressedShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
+// The frame around the button the menu keys have reached, and its gap to the button, in
+// reference pixels.
+constexpr Color kFocusFrame{1, 0.8f, 0.1f, 1};
+constexpr float kFocusFrameWidth = 10;
+constexpr float kFocusFrameGap = 6;
 // The empty part of a progress bar.
 constexpr Color kSliderTrack{0, 0, 0, 0.35f};
 // Largest picture a sprite may upload; larger ones are refused rather than risked.
@@ -161,6 +166,21 @@ void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
                 object.Rotation(), label.color, false, false);
 }
 
+void SceneRenderer::DrawFocusFrame(const Rect& button, float scale) const {
+    const float gap = kFocusFrameGap * scale;
+    const Rect rect{{button.min.x - gap, button.min.y - gap},
+                    {button.max.x + gap, button.max.y + gap}};
+    const float w = std::max(2.0f, kFocusFrameWidth * scale);
+    const float width = rect.Width() + 2 * w;
+    const float height = rect.Height() + 2 * w;
+    const float midX = (rect.min.x + rect.max.x) * 0.5f;
+    const float midY = (rect.min.y + rect.max.y) * 0.5f;
+    DrawPicture(white_, {midX, rect.min.y - w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
+    DrawPicture(white_, {midX, rect.max.y + w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
+    DrawPicture(white_, {rect.min.x - w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
+    DrawPicture(white_, {rect.max.x + w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
+}
+
 void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
                            const SceneObject* pressed) {
     const Rect rect = runtime.Ui().ScreenRect(object);
@@ -182,6 +202,9 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
         DrawPicture(Picture(runtime, object.image->sprite), centre, size, degrees, color, false,
                     false);
     }
+    // Right after the button's own picture, so whatever lies on top of the button covers its
+    // frame as well.
+    if (&object == focused_) DrawFocusFrame(rect, runtime.Ui().Scale());
     if (object.slider) {
         const Slider& slider = *object.slider;
         DrawPicture(white_, centre, size, degrees, kSliderTrack, false, false);
@@ -265,6 +288,7 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
             }
         }
     }
+    focused_ = runtime.Ui().Focused();
     for (const SceneObject* object : ui) DrawUi(runtime, *object, pressed);
     texts_.EndFrame();
 }
