@@ -43,6 +43,7 @@ ButtonCrossScript::HeroSeat ButtonCrossScript::SeatOf(Hero hero) {
             this->*m.pointLabel,
             this->*m.resultLabel,
             this->*m.winner,
+            this->*m.button,
             this->*m.bullet,
             m.fire,
             m.respawn};

@@ -65,6 +65,33 @@ SpriteImage Block(int width, int height, Color colour) {
     return image;
 }
 
+// A white rectangle with corners rounded by `radius` pixels and a frame of `frame` pixels in
+// `frameShade` of white (1: no visible frame).
+SpriteImage RoundedBox(int width, int height, float radius, int frame, float frameShade) {
+    SpriteImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width * height * 4));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance outside the rounded outline, negative inside.
+            const float dx = std::max({radius - x - 0.5f, x + 0.5f - (width - radius), 0.0f});
+            const float dy = std::max({radius - y - 0.5f, y + 0.5f - (height - radius), 0.0f});
+            const float outside = std::sqrt(dx * dx + dy * dy) - radius;
+            const float alpha = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            const bool inFrame = outside > -frame || x < frame || y < frame || x >= width - frame ||
+                                 y >= height - frame;
+            const float shade = inFrame ? frameShade : 1.0f;
+            std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>((y * width + x) * 4)];
+            pixel[0] = Byte(shade);
+            pixel[1] = Byte(shade);
+            pixel[2] = Byte(shade);
+            pixel[3] = Byte(alpha);
+        }
+    }
+    return image;
+}
+
 // A short tone gliding from `startHz` to `endHz`, mixed with some noise for a blast.
 SoundClip Tone(float startHz, float endHz, float seconds, float noise) {
     SoundClip clip;
@@ -125,6 +152,8 @@ void RegisterArenaArt(Runtime& runtime) {
         pitch += 90;
     }
     sprites.Add(kRoundSprite, Disc(128, {1, 1, 1, 1}, false));
+    sprites.Add(kPadSprite, RoundedBox(150, 112, 28, 5, 0.7f));
+    sprites.Add(kBaseSprite, RoundedBox(48, 48, 6, 5, 0.55f));
     sprites.Add(kThanosSprite, Disc(96, {0.55f, 0.25f, 0.7f, 1}, true));
     sprites.Add(kBrickSprite, Block(32, 96, {0.65f, 0.35f, 0.2f, 1}));
     sprites.Add(kBackgroundSprite, Block(64, 64, {0.25f, 0.22f, 0.3f, 1}));
