@@ -29,6 +29,10 @@ taps=""
 for _ in $(seq 40); do taps+="$volley"; done
 scripts[battle-four-result]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\n'"$taps"$'wait 87\n'
 scripts[battle-enemy-result]=$'pref HowManyPlayer 1\nload 1\nwait 99.2\n'
+scripts[capture-two-start]=$'pref HowManyPlayer 2\nload 2\nframes 2\n'
+# Heroes walk over some bases.
+scripts[capture-four-match]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 2.5\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nframes 20\nhold Jump\nhold Jump4\nwait 2\nrelease Jump\nrelease Jump4\nframes 2\n'
+scripts[capture-four-result]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 3\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nwait 46.5\n'
 
 # Other shapes on request, e.g. SCREENSHOT_SIZES="1024x768 2560x1080".
 read -r -a sizes <<< "${SCREENSHOT_SIZES:-1920x1080 600x800}"

@@ -14,6 +14,7 @@ namespace {
 using namespace test;
 
 constexpr int kBattle = 1;
+constexpr int kCapture = 2;
 
 std::string Upper(std::string_view name) {
     std::string upper(name);
@@ -36,7 +37,7 @@ TEST(ArenaSeats, EachButtonNamesItsHeroAndKeyAndOnlyTheSeatsInPlayAreShown) {
         {{"ObsLao", 1}},
         {},  // nothing stored: nobody plays
     };
-    for (const int arena : {kBattle}) {
+    for (const int arena : {kBattle, kCapture}) {
         for (const auto& prefs : modes) {
             std::string script;
             for (const auto& [key, value] : prefs)
@@ -71,7 +72,7 @@ struct ScreenCase {
 TEST(ArenaSeats, HeroesHeldForTenSecondsStayInsideTheVisibleWorld) {
     constexpr float kHeroRadius = 0.45f;
     for (const ScreenCase screen : {ScreenCase{1920, 1080}, {1024, 768}, {600, 800}}) {
-        for (const int arena : {kBattle}) {
+        for (const int arena : {kBattle, kCapture}) {
             SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) +
                          ", arena " + std::to_string(arena));
             const float halfHeight = 5;

@@ -11,11 +11,13 @@
 #include "scenes/game_state.h"
 #include "scenes/scene_list.h"
 #include "settings/hero_roster.h"
+#include "settings/object_tags.h"
 
 namespace sb {
 namespace {
 
 constexpr float kHeroRadius = 0.45f;
+constexpr float kBaseHalf = 0.4f;
 
 struct Shape {
     int width;
@@ -92,7 +94,7 @@ void ExpectApartAndOnScreen(const OpenArena& arena, const std::vector<SceneObjec
 
 TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
     for (const Shape shape : kShapes) {
-        for (const int arena : {1}) {
+        for (const int arena : {1, 2}) {
             SCOPED_TRACE(Describe(shape, arena));
             OpenArena open(shape, arena);
             const SceneObject* panel = open.runtime.FindByName("OverPanel");
@@ -105,9 +107,9 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
     }
 }
 
-TEST(ArenaLayout, HeroesStartOnScreenClearOfEveryLabelAndOfEachOther) {
+TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfEveryLabelAndOfEachOther) {
     for (const Shape shape : kShapes) {
-        for (const int arena : {1}) {
+        for (const int arena : {1, 2}) {
             SCOPED_TRACE(Describe(shape, arena));
             OpenArena open(shape, arena);
             const float halfWidth = open.runtime.VisibleHalfWidth();
@@ -134,13 +136,36 @@ TEST(ArenaLayout, HeroesStartOnScreenClearOfEveryLabelAndOfEachOther) {
                     EXPECT_GE(std::hypot(at.x - other.x, at.y - other.y), 2 * kHeroRadius);
                 starts.push_back(at);
             }
+
+            const std::vector<SceneObject*> bases = open.runtime.FindAllWithTag(tags::kNeutralBase);
+            if (arena == 1) {
+                EXPECT_TRUE(bases.empty());
+                continue;
+            }
+            EXPECT_GE(bases.size(), 12u);
+            // A hero is kept 1 unit inside the edges; it must still be able to touch every base.
+            const float reachX = halfWidth - 1 + kHeroRadius + kBaseHalf;
+            const float reachY = halfHeight - 1 + kHeroRadius + kBaseHalf;
+            for (std::size_t i = 0; i < bases.size(); ++i) {
+                const Vec3 at = bases[i]->Position();
+                EXPECT_LT(std::abs(at.x), reachX) << bases[i]->name;
+                EXPECT_LT(std::abs(at.y), reachY) << bases[i]->name;
+                EXPECT_TRUE(clearOfLabels(box(at, kBaseHalf))) << bases[i]->name << " on a label";
+                for (const Vec3 start : starts)
+                    EXPECT_GE(std::hypot(at.x - start.x, at.y - start.y), kHeroRadius + kBaseHalf)
+                        << bases[i]->name << " under a hero's start";
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(
+                        Overlap(box(at, kBaseHalf), box(bases[j]->Position(), kBaseHalf), 0))
+                        << bases[i]->name << " on " << bases[j]->name;
+            }
         }
     }
 }
 
 TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
     for (const Shape shape : kShapes) {
-        for (const int arena : {1}) {
+        for (const int arena : {1, 2}) {
             SCOPED_TRACE(Describe(shape, arena));
             OpenArena open(shape, arena);
             // Everything the panel can show at once: every winner, the enemy's win, four rows.
