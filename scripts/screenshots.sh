@@ -23,6 +23,7 @@ scripts[battle-two-start]=$'pref HowManyPlayer 2\nload 1\nframes 2\n'
 # Two heroes walk, one shot is in the air.
 scripts[battle-four-match]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\nwait 0.5\nhold Jump2\nhold Jump3\nwait 0.8\ntap Jump\nframes 15\n'
 scripts[battle-one-start]=$'pref HowManyPlayer 1\nload 1\nframes 2\n'
+scripts[battle-obstacles-start]=$'pref ObsLao 4\nload 1\nframes 2\n'
 # Everyone fires for about 13 s (with seed 3 Thor scores 1 and Hulk 2), then the clock runs out.
 volley=$'tap Jump\ntap Jump2\ntap Jump3\ntap Jump4\nwait 0.25\n'
 taps=""

@@ -54,15 +54,6 @@ SpriteImage Disc(int size, Color colour, bool nose) {
     });
 }
 
-SpriteImage Block(int width, int height, Color colour) {
-    return Picture(width, height, [&](int x, int y) {
-        // Mortar lines every 8 pixels, so the block reads as bricks.
-        const bool mortar = y % 8 == 0 || (x + (y / 8 % 2) * 8) % 16 == 0;
-        const float shade = mortar ? 0.6f : 1.0f;
-        return Color{colour.r * shade, colour.g * shade, colour.b * shade, colour.a};
-    });
-}
-
 // A white rectangle with corners rounded by `radius` pixels and a frame of `frame` pixels in
 // `frameShade` of white (1: no visible frame).
 SpriteImage RoundedBox(int width, int height, float radius, int frame, float frameShade) {
@@ -138,12 +129,8 @@ void RegisterArenaArt(Runtime& runtime) {
         clips.Add(BlastClip(info.hero), Tone(pitch, pitch * 0.4f, 0.18f, 0.3f));
         pitch += 90;
     }
-    sprites.Add(kRoundSprite, Disc(128, {1, 1, 1, 1}, false));
     sprites.Add(kPadSprite, RoundedBox(150, 112, 28, 5, 0.7f));
     sprites.Add(kBaseSprite, RoundedBox(48, 48, 6, 5, 0.55f));
-    sprites.Add(kThanosSprite, Disc(96, {0.55f, 0.25f, 0.7f, 1}, true));
-    sprites.Add(kBrickSprite, Block(32, 96, {0.65f, 0.35f, 0.2f, 1}));
-    sprites.Add(kBackgroundSprite, Block(64, 64, {0.25f, 0.22f, 0.3f, 1}));
     clips.Add(kThanosBlastClip, Tone(220, 90, 0.35f, 0.5f));
     clips.Add(kButtonFxClip, Tone(1200, 1200, 0.05f, 0));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "arena/button_cross_script.h"
@@ -15,8 +16,9 @@
 #include "platform/runtime.h"
 #include "platform/stack_layout.h"
 #include "scenes/arena_art.h"
+#include "scenes/enemy_art.h"
+#include "scenes/enemy_kit.h"
 #include "scenes/ui_builders.h"
-#include "settings/object_tags.h"
 #include "sounds/sound_manager.h"
 
 namespace sb {
@@ -27,7 +29,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 /// Text on the bright player buttons.
 constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
 constexpr Color kCaption{0.72f, 0.72f, 0.8f, 1};
-constexpr Color kEnemyColour{0.75f, 0.45f, 0.9f, 1};
 /// Opaque: nothing of the arena may show through the result.
 constexpr Color kPanelColour{0.07f, 0.07f, 0.1f, 1};
 
@@ -66,10 +67,11 @@ struct Seat {
 };
 constexpr Seat kSeats[] = {{-1, 1, -120}, {1, 1, 120}, {-1, -1, -60}, {1, -1, 60}};
 
-/// The heroes start this fraction of the way from the centre to their corner of the area they
-/// are kept in, or nearer the centre where a label is in the way.
+/// The heroes start as near as they can to this fraction of the way from the centre to their
+/// corner of the area they are kept in.
 constexpr float kStartReach = 0.55f;
-constexpr float kStartMinReach = 0.2f;
+/// Spacing of the places tried for a start, world units.
+constexpr float kStartSearchStep = 0.1f;
 /// Room kept between a starting hero and any label, world units.
 constexpr float kStartClearance = 0.35f;
 
@@ -151,19 +153,6 @@ SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& h
     return slot;
 }
 
-void MakeBricks(Runtime& runtime, SceneObject& brick) {
-    for (const float x : {-2.0f, 2.0f}) {
-        SceneObject& wall = runtime.CreateObject(x < 0 ? "BrickLeft" : "BrickRight", &brick);
-        wall.tag = tags::kBrick;
-        wall.SetLocalPosition({x, 0, 0});
-        wall.sprite = SpriteDrawing{kBrickSprite, kWhite, {0.6f, 2.4f}, 0};
-        BodyDef body;
-        body.kind = BodyKind::Static;
-        body.collider.size = {0.6f, 2.4f};
-        wall.AddBody(body);
-    }
-}
-
 /// One player's corner: the button with the hero's name and key, and beside it the two
 /// numbers, each under a word that says what it counts. The numbers belong to the button, so
 /// they go with it when the hero sits out.
@@ -203,7 +192,7 @@ CornerPieces MakeCorner(Runtime& runtime, Hero hero, ArenaKind kind) {
 /// Adds the world rectangles of `object` and its UI children to `field.covered`.
 void Cover(ArenaField& field, const Runtime& runtime, const SceneObject& object) {
     if (object.ui) {
-        const Rect pixels = runtime.ScreenRect(object);
+        const Rect pixels = runtime.Ui().ScreenRect(object);
         const Vec2 a = runtime.MainCamera().ScreenToWorld(pixels.min, runtime.ScreenSize());
         const Vec2 b = runtime.MainCamera().ScreenToWorld(pixels.max, runtime.ScreenSize());
         field.covered.push_back(
@@ -223,21 +212,37 @@ bool ClearOfCover(const ArenaField& field, Vec2 centre, float radius) {
                         [&](const Rect& rect) { return DiscMeetsRect(centre, radius, rect); });
 }
 
-/// Each hero's start: towards its player's corner, pulled towards the centre until it stands
-/// clear of every label.
-void ChooseStarts(ArenaField& field) {
-    const float reachX = std::max(field.halfWidth - ArenaField::kEdgeMargin, 0.0f) * kStartReach;
-    const float reachY = std::max(field.halfHeight - ArenaField::kEdgeMargin, 0.0f) * kStartReach;
-    const float radius = ArenaField::kHeroRadius + kStartClearance;
+/// Each hero's start: the place nearest to a point towards its player's corner that stands
+/// clear of every label and of the obstacles (`obstacles`, world rectangles), or failing that
+/// of the labels alone. Each hero stays in its own quarter of the screen, so no two can meet.
+void ChooseStarts(ArenaField& field, const std::vector<Rect>& obstacles) {
+    const float limitX = std::max(field.halfWidth - ArenaField::kEdgeMargin, 0.0f);
+    const float limitY = std::max(field.halfHeight - ArenaField::kEdgeMargin, 0.0f);
+    const float fromAxis = ArenaField::kHeroRadius + kStartSearchStep;
+    const auto clearOfObstacles = [&](Vec2 at) {
+        return std::none_of(obstacles.begin(), obstacles.end(), [&](const Rect& obstacle) {
+            return DiscMeetsRect(at, ArenaField::kHeroRadius + kStartSearchStep, obstacle);
+        });
+    };
     for (const Hero hero : kHeroes) {
         const Seat& seat = kSeats[IndexOf(hero)];
-        const Vec2 corner{seat.sideX * reachX, seat.sideY * reachY};
-        Vec2 start = corner * kStartMinReach;
-        for (int step = 0; step <= 16; ++step) {
-            const float reach = 1 - step * (1 - kStartMinReach) / 16;
-            if (ClearOfCover(field, corner * reach, radius)) {
-                start = corner * reach;
-                break;
+        const Vec2 ideal{seat.sideX * limitX * kStartReach, seat.sideY * limitY * kStartReach};
+        // Ranked: clear of everything, clear of the labels, and (a tiny window) the ideal point.
+        Vec2 start = ideal;
+        int rank = 0;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (float x = fromAxis; x <= limitX; x += kStartSearchStep) {
+            for (float y = fromAxis; y <= limitY; y += kStartSearchStep) {
+                const Vec2 candidate{seat.sideX * x, seat.sideY * y};
+                if (!ClearOfCover(field, candidate, ArenaField::kHeroRadius + kStartClearance))
+                    continue;
+                const int candidateRank = clearOfObstacles(candidate) ? 2 : 1;
+                const float distance = std::hypot(candidate.x - ideal.x, candidate.y - ideal.y);
+                if (candidateRank < rank || (candidateRank == rank && distance >= nearest))
+                    continue;
+                rank = candidateRank;
+                nearest = distance;
+                start = candidate;
             }
         }
         field.starts[IndexOf(hero)] = start;
@@ -333,43 +338,18 @@ bool ArenaField::IsClear(Vec2 centre, float radius) const {
     });
 }
 
-EnemyPieces BuildEnemyAndObstacles(Runtime& runtime) {
-    SceneObject& bgNew = runtime.CreateObject("BGnew");
-    bgNew.sprite = SpriteDrawing{kBackgroundSprite, {1, 1, 1, 0.6f}, {18, 10}, -10};
-    bgNew.SetActive(false);
-    SceneObject& brick = runtime.CreateObject("Brick");
-    brick.tag = tags::kBrick;
-    MakeBricks(runtime, brick);
-    brick.SetActive(false);
-    SceneObject& thanos = runtime.CreateObject("Thanos");
-    thanos.sprite = SpriteDrawing{kThanosSprite, kWhite, {1.4f, 1.4f}, 1};
-    thanos.SetActive(false);
-
-    // His two scores, centred at the top under the clock and at the bottom over the home button,
-    // each under his name.
-    SceneObject& points =
-        Label(runtime, "ThanosPointText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 214}, {240, 90}),
-              "0", 60, kEnemyColour);
-    SceneObject& points2 = Label(runtime, "ThanosPointText2", nullptr,
-                                 Place({0.5f, 1}, {0.5f, 1}, {0, -(kEdge + 90 + 16)}, {240, 90}),
-                                 "0", 60, kEnemyColour);
-    for (SceneObject* label : {&points, &points2}) {
-        Caption(runtime, label->name + "Caption", label,
-                Place({0.5f, 0}, {0.5f, 1}, {0, 0}, {240, 36}), "THANOS", 28, kEnemyColour);
-        label->SetActive(false);
-    }
-    return {thanos, points, points2, brick, bgNew};
-}
-
 ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuilder& addField) {
     RegisterArenaArt(runtime);
     runtime.MainCamera().orthographicHalfHeight = 5;
 
     // World. The heroes come before the controller, so their steering is published before the
     // roster set-up hides anyone.
-    const EnemyPieces enemy = BuildEnemyAndObstacles(runtime);
+    const ObjectHandle bgNew = MakeObstacleScenery(runtime);
+    const ObjectHandle brick = MakeObstacles(runtime);
     std::array<SceneObject*, 4> heroes{};
     for (const HeroInfo& info : kRoster) heroes[IndexOf(info.hero)] = &MakeHero(runtime, info.hero);
+    const EnemyObjects thanos = MakeThanos(runtime);
+    const EnemyObjects smartThanos = MakeSmartThanos(runtime);
 
     // Managers.
     // The back key works even when the arena is the first scene opened (scripts, tests).
@@ -386,7 +366,10 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     GameManager& gameManager = runtime.CreateObject("GameManager").Add<GameManager>();
 
     // What the players read during the match: their corners, the clock and the home button.
-    std::vector<const SceneObject*> hud{&enemy.thanosPointText, &enemy.thanosPointText2};
+    std::vector<const SceneObject*> hud;
+    for (const EnemyObjects& enemy : {thanos, smartThanos})
+        for (const ObjectHandle& label : {enemy.pointText, enemy.pointText2})
+            hud.push_back(label.Get());
     std::array<CornerPieces, 4> corners{};
     for (const HeroInfo& info : kRoster) {
         corners[IndexOf(info.hero)] = MakeCorner(runtime, info.hero, kind);
@@ -408,7 +391,11 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     field.halfWidth = runtime.VisibleHalfWidth();
     field.halfHeight = runtime.MainCamera().orthographicHalfHeight;
     for (const SceneObject* piece : hud) Cover(field, runtime, *piece);
-    ChooseStarts(field);
+    // Nobody starts inside an obstacle either, in the modes that show them.
+    std::vector<Rect> obstacles;
+    for (const SceneObject* piece : brick.Get()->Children())
+        if (piece->HasBody()) obstacles.push_back(piece->ColliderBounds());
+    ChooseStarts(field, obstacles);
     for (const Hero hero : kHeroes)
         PlaceHero(*heroes[IndexOf(hero)], hero, field.starts[IndexOf(hero)]);
     if (addField) addField(runtime, field);
@@ -419,11 +406,12 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     ButtonCrossScript& arena = runtime.CreateObject("ButtonCrossScript").Add<ButtonCrossScript>();
     arena.CaptureLevel = capture;
     arena.HomeButton = home.Handle();
-    arena.Thanos = enemy.thanos.Handle();
-    arena.ThanosPointText = enemy.thanosPointText.Handle();
-    arena.ThanosPointText2 = enemy.thanosPointText2.Handle();
-    arena.Brick = enemy.brick.Handle();
-    arena.BGnew = enemy.bgNew.Handle();
+    arena.Thanos = thanos.enemy;
+    arena.ThanosPointText = thanos.pointText;
+    arena.ThanosPointText2 = thanos.pointText2;
+    arena.SmartThanos = smartThanos.enemy;
+    arena.Brick = brick;
+    arena.BGnew = bgNew;
     arena.CountDownText = countDown.Handle();
     arena.OverPanel = result.panel->Handle();
     arena.ThanosWinsText = result.thanosWins->Handle();

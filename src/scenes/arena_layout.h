@@ -15,21 +15,6 @@ class SceneObject;
 /// The two hero arenas: the battle ("SampleScene") and the capture arena ("CaptureArea").
 enum class ArenaKind { Battle, Capture };
 
-/// The enemy and the obstacles as both arenas carry them, all authored hidden (the controller
-/// shows what the stored mode asks for).
-struct EnemyPieces {
-    SceneObject& thanos;
-    SceneObject& thanosPointText;
-    SceneObject& thanosPointText2;
-    SceneObject& brick;
-    SceneObject& bgNew;
-};
-
-/// Makes the placeholder enemy Thanos, his two point labels, the bricks and their scenery.
-/// Kept in this one function so that the full enemy can take its place without touching the
-/// rest of the arena.
-EnemyPieces BuildEnemyAndObstacles(Runtime& runtime);
-
 /// The ground of one arena as measured from the visible world when it opens.
 struct ArenaField {
     /// Visible half-width and half-height, world units.
@@ -55,7 +40,7 @@ struct ArenaField {
 using FieldBuilder = std::function<void(Runtime& runtime, const ArenaField& field)>;
 
 /// Builds everything the two arenas share: the heroes (kept on screen), the managers, each
-/// player's button with the hero's name and key, the live labels, the clock, the enemy and
+/// player's button with the hero's name and key, the live labels, the clock, the enemies and
 /// obstacles, the result panel and the controller, wired together. Labels and buttons are
 /// anchored to the screen's corners and edges and the heroes start between them, measured from
 /// the visible world, so nothing overlaps from 4:3 to 21:9 and in portrait. `addField` runs

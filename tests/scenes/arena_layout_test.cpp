@@ -66,7 +66,7 @@ class OpenArena {
         return found;
     }
     Rect WorldRect(const SceneObject& object) const {
-        const Rect pixels = runtime.ScreenRect(object);
+        const Rect pixels = runtime.Ui().ScreenRect(object);
         const Vec2 a = runtime.MainCamera().ScreenToWorld(pixels.min, runtime.ScreenSize());
         const Vec2 b = runtime.MainCamera().ScreenToWorld(pixels.max, runtime.ScreenSize());
         return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
@@ -75,18 +75,31 @@ class OpenArena {
     Runtime runtime;
 };
 
+/// The plain and the smart enemy share the places of their counts: one of them plays a match.
+bool SharePlaces(const SceneObject* a, const SceneObject* b) {
+    const auto root = [](const SceneObject* object) {
+        while (object->Parent()) object = object->Parent();
+        return object->name;
+    };
+    const std::string x = root(a);
+    const std::string y = root(b);
+    return (x.rfind("ThanosPointText", 0) == 0 && y.rfind("SmartThanosPointText", 0) == 0) ||
+           (y.rfind("ThanosPointText", 0) == 0 && x.rfind("SmartThanosPointText", 0) == 0);
+}
+
 /// No two of `objects` overlap (an object may lie inside its own parent) and all of them lie
 /// on the screen.
 void ExpectApartAndOnScreen(const OpenArena& arena, const std::vector<SceneObject*>& objects) {
     const Screen& screen = arena.runtime.ScreenSize();
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Rect a = arena.runtime.ScreenRect(*objects[i]);
+        const Rect a = arena.runtime.Ui().ScreenRect(*objects[i]);
         EXPECT_TRUE(a.min.x >= -0.5f && a.min.y >= -0.5f && a.max.x <= screen.width + 0.5f &&
                     a.max.y <= screen.height + 0.5f)
             << objects[i]->name << " leaves the screen";
         for (std::size_t j = i + 1; j < objects.size(); ++j) {
             if (IsUnder(objects[j], objects[i]) || IsUnder(objects[i], objects[j])) continue;
-            EXPECT_FALSE(Overlap(a, arena.runtime.ScreenRect(*objects[j]), 0.5f))
+            if (SharePlaces(objects[i], objects[j])) continue;
+            EXPECT_FALSE(Overlap(a, arena.runtime.Ui().ScreenRect(*objects[j]), 0.5f))
                 << objects[i]->name << " overlaps " << objects[j]->name;
         }
     }
@@ -100,14 +113,15 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
             const SceneObject* panel = open.runtime.FindByName("OverPanel");
             ASSERT_NE(panel, nullptr);
             const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-            // Four buttons with a label and four stats each, the clock, home, the enemy's two.
-            EXPECT_EQ(hud.size(), 4u * 6 + 2 + 2 * 2);
+            // Four buttons with a label and four stats each, the clock, home, and two captioned
+            // counts for each of the two enemies.
+            EXPECT_EQ(hud.size(), 4u * 6 + 2 + 2 * 2 * 2);
             ExpectApartAndOnScreen(open, hud);
         }
     }
 }
 
-TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfEveryLabelAndOfEachOther) {
+TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfLabelsObstaclesAndEachOther) {
     for (const Shape shape : kShapes) {
         for (const int arena : {1, 2}) {
             SCOPED_TRACE(Describe(shape, arena));
@@ -126,12 +140,20 @@ TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfEveryLabelAndOfEachOther) {
                 return Rect{{at.x - half, at.y - half}, {at.x + half, at.y + half}};
             };
 
+            std::vector<Rect> obstacles;
+            for (const SceneObject* piece : open.runtime.FindByName("Brick")->Children())
+                obstacles.push_back(piece->ColliderBounds());
+            ASSERT_FALSE(obstacles.empty());
+
             std::vector<Vec3> starts;
             for (const HeroInfo& info : kRoster) {
                 const Vec3 at = open.runtime.FindByName(std::string(info.name))->Position();
                 EXPECT_LE(std::abs(at.x) + kHeroRadius, halfWidth) << info.name;
                 EXPECT_LE(std::abs(at.y) + kHeroRadius, halfHeight) << info.name;
                 EXPECT_TRUE(clearOfLabels(box(at, kHeroRadius))) << info.name << " on a label";
+                for (const Rect& obstacle : obstacles)
+                    EXPECT_FALSE(Overlap(box(at, kHeroRadius), obstacle, 0))
+                        << info.name << " in an obstacle";
                 for (const Vec3 other : starts)
                     EXPECT_GE(std::hypot(at.x - other.x, at.y - other.y), 2 * kHeroRadius);
                 starts.push_back(at);
