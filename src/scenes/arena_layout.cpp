@@ -266,8 +266,8 @@ ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& game
     // One column, centred above the buttons; what a match leaves hidden or empty takes no room.
     SceneObject& content = runtime.CreateObject("ResultContent", &panel);
     content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -85}, {1000, 0}};
-    const auto row = [](float width, float height, float x = 0) {
-        return Place({0.5f, 0}, {0.5f, 0}, {x, 0}, {width, height});
+    const auto row = [](float width, float height) {
+        return Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {width, height});
     };
     Label(runtime, "ResultTitle", &content, row(1000, 100), "MATCH OVER", 88, kWhite);
     pieces.thanosWins =
