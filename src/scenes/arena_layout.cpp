@@ -19,6 +19,8 @@
 #include "scenes/enemy_art.h"
 #include "scenes/enemy_kit.h"
 #include "scenes/ui_builders.h"
+#include "settings/match_preferences.h"
+#include "settings/preference_keys.h"
 #include "sounds/sound_manager.h"
 
 namespace sb {
@@ -391,10 +393,13 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     field.halfWidth = runtime.VisibleHalfWidth();
     field.halfHeight = runtime.MainCamera().orthographicHalfHeight;
     for (const SceneObject* piece : hud) Cover(field, runtime, *piece);
-    // Nobody starts inside an obstacle either, in the modes that show them.
+    // Nobody starts inside an obstacle either, in the modes that show them ("ObsLao" 1 to 4;
+    // elsewhere their places are free, which matters on a narrow screen).
     std::vector<Rect> obstacles;
-    for (const SceneObject* piece : brick.Get()->Children())
-        if (piece->HasBody()) obstacles.push_back(piece->ColliderBounds());
+    const int withObstacles = MatchPreferences(runtime.Prefs()).Read(keys::kObsLao);
+    if (withObstacles >= 1 && withObstacles <= 4)
+        for (const SceneObject* piece : brick.Get()->Children())
+            if (piece->HasBody()) obstacles.push_back(piece->ColliderBounds());
     ChooseStarts(field, obstacles);
     for (const Hero hero : kHeroes)
         PlaceHero(*heroes[IndexOf(hero)], hero, field.starts[IndexOf(hero)]);

@@ -20,7 +20,7 @@ constexpr Color kNeutralColour{0.55f, 0.55f, 0.6f, 1};
 constexpr float kBaseSize = 0.8f;
 /// The grid is sized for about this many bases on any screen; the ones under a label or on a
 /// hero's start are left out.
-constexpr float kGridCells = 24;
+constexpr float kGridCells = 28;
 
 SceneObject& MakeBase(Runtime& runtime, int number, Vec2 at) {
     SceneObject& base = runtime.CreateObject("Base" + std::to_string(number));

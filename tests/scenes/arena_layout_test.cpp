@@ -43,14 +43,16 @@ bool IsUnder(const SceneObject* object, const SceneObject* ancestor) {
     return false;
 }
 
-/// An arena opened in a fresh runtime on a screen of `shape`, all four heroes in play.
+/// An arena opened in a fresh runtime on a screen of `shape`, all four heroes in play (by
+/// "HowManyPlayer", or by another mode key such as "ObsLao").
 class OpenArena {
   public:
-    OpenArena(Shape shape, int arena) : runtime(PreferenceStore(), 1) {
+    OpenArena(Shape shape, int arena, const char* mode = "HowManyPlayer")
+        : runtime(PreferenceStore(), 1) {
         ResetClassState();
         RegisterScenes(runtime);
         runtime.ScreenSize() = {shape.width, shape.height};
-        runtime.Prefs().SetInt("HowManyPlayer", 4);
+        runtime.Prefs().SetInt(mode, 4);
         runtime.LoadSceneNow(arena);
         runtime.Frame(1.0f / 60);
     }
@@ -122,10 +124,16 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
 }
 
 TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfLabelsObstaclesAndEachOther) {
+    struct Mode {
+        int arena;
+        const char* key;
+    };
     for (const Shape shape : kShapes) {
-        for (const int arena : {1, 2}) {
-            SCOPED_TRACE(Describe(shape, arena));
-            OpenArena open(shape, arena);
+        for (const Mode mode :
+             {Mode{1, "HowManyPlayer"}, Mode{1, "ObsLao"}, Mode{2, "HowManyPlayer"}}) {
+            const int arena = mode.arena;
+            SCOPED_TRACE(Describe(shape, arena) + " " + mode.key);
+            OpenArena open(shape, arena, mode.key);
             const float halfWidth = open.runtime.VisibleHalfWidth();
             const float halfHeight = open.runtime.MainCamera().orthographicHalfHeight;
             std::vector<Rect> covered;
@@ -141,9 +149,11 @@ TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfLabelsObstaclesAndEachOther)
             };
 
             std::vector<Rect> obstacles;
-            for (const SceneObject* piece : open.runtime.FindByName("Brick")->Children())
-                obstacles.push_back(piece->ColliderBounds());
-            ASSERT_FALSE(obstacles.empty());
+            const SceneObject* brick = open.runtime.FindByName("Brick");
+            EXPECT_EQ(brick->ActiveSelf(), std::string(mode.key) == "ObsLao");
+            if (brick->ActiveSelf())
+                for (const SceneObject* piece : brick->Children())
+                    obstacles.push_back(piece->ColliderBounds());
 
             std::vector<Vec3> starts;
             for (const HeroInfo& info : kRoster) {
