@@ -221,9 +221,26 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
         const TextLabel& label = *object.text;
         const float pixels = label.fontSize * runtime.Ui().Scale();
         if (!std::isfinite(pixels) || pixels < 1) return;
-        const TextCache::Entry* entry =
-            texts_.Get(label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))),
-                       label.bold, label.align, static_cast<int>(size.x));
+        const int pixelSize = static_cast<int>(std::lround(std::min(pixels, 1e6f)));
+        if (label.columnMark != '\0') {
+            // Two single-line columns, each from its own left edge.
+            const TextColumns columns = SplitColumns(label.text, label.columnMark);
+            const float columnX = label.columnAt * runtime.Ui().Scale();
+            const std::pair<const std::string*, float> parts[] = {{&columns.head, 0},
+                                                                  {&columns.tail, columnX}};
+            for (const auto& [part, left] : parts) {
+                const TextCache::Entry* entry =
+                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace);
+                if (!entry) continue;
+                const Vec2 partSize{static_cast<float>(entry->width),
+                                    static_cast<float>(entry->height)};
+                DrawPicture(entry->texture, {rect.min.x + left + partSize.x * 0.5f, centre.y},
+                            partSize, degrees, label.color, false, false);
+            }
+            return;
+        }
+        const TextCache::Entry* entry = texts_.Get(label.text, pixelSize, label.bold, label.align,
+                                                   static_cast<int>(size.x), label.monospace);
         if (!entry) return;
         const Vec2 textSize{static_cast<float>(entry->width), static_cast<float>(entry->height)};
         float x = centre.x;
