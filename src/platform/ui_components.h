@@ -63,6 +63,10 @@ struct Image {
     /// While shown, the picture also takes the back key and the menu keys, so nothing under
     /// it reacts to them (a loading screen).
     bool takesKeys = false;
+    /// Drawn (with the object's label, if any) before the world's sprites and lines instead of
+    /// after them: a scene's background picture, with the world on top and the rest of the
+    /// UI over both. Clicks and hit-tests are unchanged.
+    bool behindWorld = false;
 };
 
 /// A clickable control; the click goes to `onClick` and selects the object.

@@ -269,10 +269,11 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
     };
     std::vector<WorldItem> world;
     std::vector<const SceneObject*> ui;
+    std::vector<const SceneObject*> behindWorld;
     for (const SceneObject* object : objects) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
         if (object->ui) {
-            ui.push_back(object);
+            (object->image && object->image->behindWorld ? behindWorld : ui).push_back(object);
             continue;
         }
         if (object->sprite) world.push_back({object->sprite->order, Kind::Sprite, object});
@@ -282,6 +283,8 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
             world.push_back({object->sprite ? object->sprite->order : 0, Kind::Text, object});
     }
 
+    focused_ = runtime.Ui().Focused();
+    for (const SceneObject* object : behindWorld) DrawUi(runtime, *object, pressed);
     const bool cameraUsable =
         std::isfinite(camera.orthographicHalfHeight) && camera.orthographicHalfHeight > 0;
     if (cameraUsable) {
@@ -305,7 +308,6 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
             }
         }
     }
-    focused_ = runtime.Ui().Focused();
     for (const SceneObject* object : ui) DrawUi(runtime, *object, pressed);
     texts_.EndFrame();
 }

@@ -15,8 +15,9 @@ class Runtime;
 class SceneObject;
 class TextCache;
 
-/// Draws a runtime's objects: the camera's background, then world sprites, lines and labels by
-/// draw order, then the screen-space UI in hierarchy order, all at the runtime's screen size.
+/// Draws a runtime's objects: the camera's background, the UI pictures marked to lie behind the
+/// world, then world sprites, lines and labels by draw order, then the rest of the screen-space
+/// UI in hierarchy order, all at the runtime's screen size.
 /// The button the menu keys have reached gets a frame.
 class SceneRenderer {
   public:
