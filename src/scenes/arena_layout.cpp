@@ -10,7 +10,9 @@
 #include "arena/hero_movement.h"
 #include "arena/hero_projectile.h"
 #include "arena/kill_ledger.h"
+#include "frontend/bg_changer_shop_manager.h"
 #include "frontend/game_manager.h"
+#include "frontend/prefs_holder.h"
 #include "frontend/quit.h"
 #include "galaxian/pscript.h"
 #include "platform/runtime.h"
@@ -18,6 +20,10 @@
 #include "scenes/arena_art.h"
 #include "scenes/enemy_art.h"
 #include "scenes/enemy_kit.h"
+#include "scenes/menu_art.h"
+#include "scenes/pixel_art.h"
+#include "scenes/theme_art.h"
+#include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/match_preferences.h"
 #include "settings/preference_keys.h"
@@ -27,12 +33,19 @@ namespace sb {
 
 namespace {
 
+// The light look: labels stand on white plates in ink or in a deep shade of their hero's
+// colour, so they read over any background the shop offers. The dark look swaps each plate to
+// the dark grey and each text to white.
 constexpr Color kWhite{1, 1, 1, 1};
-/// Text on the bright player buttons.
+/// Text on the bright player buttons and on the plates.
 constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
-constexpr Color kCaption{0.72f, 0.72f, 0.8f, 1};
+constexpr Color kCaption{0.38f, 0.38f, 0.44f, 1};
 /// Opaque: nothing of the arena may show through the result.
-constexpr Color kPanelColour{0.07f, 0.07f, 0.1f, 1};
+constexpr Color kPanelColour = kWhite;
+/// The obstacle floor's tint in the dark look: what the background's shade leaves of it.
+constexpr Color kDimmed{0.45f, 0.45f, 0.45f, 1};
+/// How much of a hero's (or the enemy's) colour a text on a white plate keeps.
+constexpr float kTextShade = 0.62f;
 
 // The screen layout, in reference pixels of the 1920 x 1080 layout. The UI scale keeps all of
 // it on screen at every shape (at least 1920 x 1080 reference pixels are always visible), so
@@ -91,6 +104,22 @@ UiRect StatRect(const Seat& seat, const StatRow& row) {
     const float besideX = seat.sideX < 0 ? 1.0f : 0.0f;
     return Place({besideX, 0}, {1 - besideX, 0}, {-seat.sideX * kStatsGap, row.top},
                  {kStatsWidth, row.height});
+}
+
+/// A row of the stats column inside its plate, which spans the column.
+UiRect PlateRow(const StatRow& row) {
+    return Place({0.5f, 0}, {0.5f, 0}, {0, row.top}, {kStatsWidth, row.height});
+}
+
+/// A hero's colour deep enough to read on a white plate.
+Color TextColour(Color colour) {
+    return pixel::Shade(colour, kTextShade);
+}
+
+/// Gives `label` a white plate behind its text; the plate takes no touches.
+void OnPlate(SceneObject& label) {
+    label.image = Image{kMenuCardSprite, kWhite};
+    label.image->catchesClicks = false;
 }
 
 SceneObject& Caption(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
@@ -164,30 +193,36 @@ struct CornerPieces {
     SceneObject* ammunition = nullptr;
 };
 
-CornerPieces MakeCorner(Runtime& runtime, Hero hero, ArenaKind kind) {
+CornerPieces MakeCorner(Runtime& runtime, SceneObject& canvas, Hero hero, ArenaKind kind) {
     const HeroInfo& info = Info(hero);
     const Seat& seat = kSeats[IndexOf(hero)];
-    const Color colour = HeroColour(hero);
+    const Color colour = TextColour(HeroColour(hero));
     const std::string name(info.name);
     CornerPieces corner;
-    SceneObject& button = runtime.CreateObject(name + "Button");
+    SceneObject& button = runtime.CreateObject(name + "Button", &canvas);
     button.ui = PadRect(seat);
-    button.image = Image{kPadSprite, colour, 0.1f};
+    button.image = Image{kPadSprite, HeroColour(hero), 0.1f};
     button.touchButton = TouchButton{std::string(info.button)};
+    // The hero's colour in both looks; the dark look's pad is a deeper shade of it, under a
+    // white caption.
+    GiveLooks(button, kPadSprite, kPadDarkSprite);
     // Named after the virtual button it presses; the key as the keyboard in use labels it.
     Label(runtime, std::string(info.button) + "Label", &button,
           UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
           Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 44, kInk);
     corner.button = &button;
 
-    Caption(runtime, name + "PointCaption", &button, StatRect(seat, kScoreCaption),
+    SceneObject& plate = runtime.CreateObject(name + "StatsPlate", &button);
+    plate.ui = StatRect(seat, {0, kPadSize.y, 0});
+    OnPlate(plate);
+    Caption(runtime, name + "PointCaption", &plate, PlateRow(kScoreCaption),
             kind == ArenaKind::Capture ? "BASES" : "POINTS", kScoreCaption.fontSize, colour);
-    corner.points = &Label(runtime, name + "PointText", &button, StatRect(seat, kScoreNumber), "0",
+    corner.points = &Label(runtime, name + "PointText", &plate, PlateRow(kScoreNumber), "0",
                            kScoreNumber.fontSize, colour);
-    Caption(runtime, name + "AmmoCaption", &button, StatRect(seat, kAmmoCaption), "AMMO",
+    Caption(runtime, name + "AmmoCaption", &plate, PlateRow(kAmmoCaption), "AMMO",
             kAmmoCaption.fontSize, colour);
-    corner.ammunition = &Label(runtime, name + "LeftBulletText", &button,
-                               StatRect(seat, kAmmoNumber), "5", kAmmoNumber.fontSize, colour);
+    corner.ammunition = &Label(runtime, name + "LeftBulletText", &plate, PlateRow(kAmmoNumber), "5",
+                               kAmmoNumber.fontSize, colour);
     return corner;
 }
 
@@ -258,9 +293,10 @@ struct ResultPieces {
     std::array<SceneObject*, 4> results{};
 };
 
-ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& gameManager) {
+ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind kind,
+                             GameManager& gameManager) {
     ResultPieces pieces;
-    SceneObject& panel = runtime.CreateObject("OverPanel");
+    SceneObject& panel = runtime.CreateObject("OverPanel", &canvas);
     panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     panel.image = Image{"", kPanelColour};
     pieces.panel = &panel;
@@ -271,14 +307,14 @@ ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& game
     const auto row = [](float width, float height) {
         return Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {width, height});
     };
-    Label(runtime, "ResultTitle", &content, row(1000, 100), "MATCH OVER", 88, kWhite);
-    pieces.thanosWins =
-        &Label(runtime, "ThanosWinsText", &content, row(900, 68), "THANOS WINS", 56, kEnemyColour);
+    Label(runtime, "ResultTitle", &content, row(1000, 100), "MATCH OVER", 88, kInk);
+    pieces.thanosWins = &Label(runtime, "ThanosWinsText", &content, row(900, 68), "THANOS WINS", 56,
+                               TextColour(kEnemyColour));
     pieces.thanosWins->SetActive(false);
     for (const HeroInfo& info : kRoster) {
         SceneObject& winner =
             Label(runtime, "Winner" + std::string(info.name), &content, row(900, 68),
-                  std::string(info.colourWord) + " WINS", 56, HeroColour(info.hero));
+                  std::string(info.colourWord) + " WINS", 56, TextColour(HeroColour(info.hero)));
         winner.SetActive(false);
         pieces.winners[IndexOf(info.hero)] = &winner;
     }
@@ -292,7 +328,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& game
     for (const HeroInfo& info : kRoster) {
         SceneObject& result =
             Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 72), "",
-                  kRowFont, HeroColour(info.hero), TextAlign::Left);
+                  kRowFont, TextColour(HeroColour(info.hero)), TextAlign::Left);
         // The rows are padded with spaces that line up in no font: the colons are put in one
         // column instead, and the numbers in a fixed-width face line up below each other.
         result.text->monospace = true;
@@ -343,15 +379,38 @@ bool ArenaField::IsClear(Vec2 centre, float radius) const {
 ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuilder& addField) {
     RegisterArenaArt(runtime);
     runtime.MainCamera().orthographicHalfHeight = 5;
+    // The interface, all below one root that applies the stored look; first the background.
+    SceneObject& canvas = MakeInterfaceRoot(runtime);
+    MakeArenaBackdrop(runtime, canvas);
 
     // World. The heroes come before the controller, so their steering is published before the
     // roster set-up hides anyone.
     const ObjectHandle bgNew = MakeObstacleScenery(runtime);
+    // The floor of the obstacle mode covers the background, so it shows the shop's choice too,
+    // and is dimmed in the dark look as the background's shade dims what lies under it.
+    bgNew->Add<BGChangerShopManager>();
+    if (PrefsHolder::IsDarkMode(runtime.Prefs())) bgNew->sprite->color = kDimmed;
     const ObjectHandle brick = MakeObstacles(runtime);
     std::array<SceneObject*, 4> heroes{};
     for (const HeroInfo& info : kRoster) heroes[IndexOf(info.hero)] = &MakeHero(runtime, info.hero);
     const EnemyObjects thanos = MakeThanos(runtime);
     const EnemyObjects smartThanos = MakeSmartThanos(runtime);
+    // The enemies' counts join the interface, on plates like the heroes' numbers.
+    for (const EnemyObjects& enemy : {thanos, smartThanos}) {
+        for (const ObjectHandle& handle : {enemy.pointText, enemy.pointText2}) {
+            SceneObject& count = *handle.Get();
+            count.SetParent(&canvas);
+            for (SceneObject* label : runtime.Ui().TextsBelow(count)) {
+                OnPlate(*label);
+                label->text->color = TextColour(label->text->color);
+                // The caption sits on the count's plate, as one block.
+                if (label != &count && label->ui && count.ui) {
+                    label->ui->offset.y = 0;
+                    label->ui->size.x = count.ui->size.x;
+                }
+            }
+        }
+    }
 
     // Managers.
     // The back key works even when the arena is the first scene opened (scripts, tests).
@@ -374,15 +433,16 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
             hud.push_back(label.Get());
     std::array<CornerPieces, 4> corners{};
     for (const HeroInfo& info : kRoster) {
-        corners[IndexOf(info.hero)] = MakeCorner(runtime, info.hero, kind);
+        corners[IndexOf(info.hero)] = MakeCorner(runtime, canvas, info.hero, kind);
         hud.push_back(corners[IndexOf(info.hero)].button);
     }
     const bool capture = kind == ArenaKind::Capture;
     SceneObject& countDown =
-        Label(runtime, "CountDownText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 150}),
-              capture ? "Time\n50" : "Time\n100", 56, kWhite);
+        Label(runtime, "CountDownText", &canvas, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 150}),
+              capture ? "Time\n50" : "Time\n100", 56, kInk);
+    OnPlate(countDown);
     SceneObject& home =
-        Label(runtime, "HomeButton", nullptr, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, {220, 90}),
+        Label(runtime, "HomeButton", &canvas, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, {220, 90}),
               "Home", 40, kWhite);
     home.image = Image{"", {0.3f, 0.3f, 0.38f, 0.9f}};
     home.button = Button{[&gameManager] { gameManager.MainMenu(); }};
@@ -405,7 +465,7 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
         PlaceHero(*heroes[IndexOf(hero)], hero, field.starts[IndexOf(hero)]);
     if (addField) addField(runtime, field);
 
-    const ResultPieces result = MakeResultPanel(runtime, kind, gameManager);
+    const ResultPieces result = MakeResultPanel(runtime, canvas, kind, gameManager);
 
     // The controller, last: it needs every reference above.
     ButtonCrossScript& arena = runtime.CreateObject("ButtonCrossScript").Add<ButtonCrossScript>();

@@ -59,13 +59,22 @@ class OpenArena {
     ~OpenArena() { ResetClassState(); }
 
     /// Every UI object (shown or not) inside `root`'s subtree, or outside it when `inside` is
-    /// false.
+    /// false, leaving out the full-screen layers the interface stands on (its root, the
+    /// background and its shade).
     std::vector<SceneObject*> UiObjects(const SceneObject* root, bool inside) const {
         std::vector<SceneObject*> found;
         for (SceneObject* object : runtime.ObjectsInHierarchyOrder())
-            if (object->ui && object != root && IsUnder(object, root) == inside)
+            if (object->ui && object != root && IsUnder(object, root) == inside &&
+                !FullScreenLayer(*object))
                 found.push_back(object);
         return found;
+    }
+    static bool FullScreenLayer(const SceneObject& object) {
+        if (object.image && object.image->behindWorld) return true;
+        const UiRect& rect = *object.ui;
+        return rect.anchorMin.x == 0 && rect.anchorMin.y == 0 && rect.anchorMax.x == 1 &&
+               rect.anchorMax.y == 1 && rect.size.x == 0 && rect.size.y == 0 && !object.text &&
+               !object.button;
     }
     Rect WorldRect(const SceneObject& object) const {
         const Rect pixels = runtime.Ui().ScreenRect(object);
@@ -79,8 +88,9 @@ class OpenArena {
 
 /// The plain and the smart enemy share the places of their counts: one of them plays a match.
 bool SharePlaces(const SceneObject* a, const SceneObject* b) {
+    // The topmost object below the interface's root.
     const auto root = [](const SceneObject* object) {
-        while (object->Parent()) object = object->Parent();
+        while (object->Parent() && object->Parent()->Parent()) object = object->Parent();
         return object->name;
     };
     const std::string x = root(a);
@@ -115,9 +125,9 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
             const SceneObject* panel = open.runtime.FindByName("OverPanel");
             ASSERT_NE(panel, nullptr);
             const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-            // Four buttons with a label and four stats each, the clock, home, and two captioned
-            // counts for each of the two enemies.
-            EXPECT_EQ(hud.size(), 4u * 6 + 2 + 2 * 2 * 2);
+            // Four buttons with a label and a plate of four stats each, the clock, home, and
+            // two captioned counts for each of the two enemies.
+            EXPECT_EQ(hud.size(), 4u * 7 + 2 + 2 * 2 * 2);
             ExpectApartAndOnScreen(open, hud);
         }
     }

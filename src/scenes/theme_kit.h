@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace sb {
+
+class Runtime;
+class SceneObject;
+
+// Authoring of the two looks and of the shop's background, shared by every scene.
+
+/// The root of a scene's interface: a full-screen UI object carrying the scene's
+/// UIModeResolver. Make it before the rest of the interface and put every label and picture
+/// below it, so the stored look applies to all of them once the scene is built.
+///
+/// Author the light look. The dark look turns white into the dark grey and every other colour
+/// into white, so a text reads in both looks when exactly one of it and the picture behind it
+/// is white: ink on a white card, white on a coloured button. A picture that must keep its
+/// colours takes KeepInBothLooks; one with a dark picture of its own takes GiveLooks.
+SceneObject& MakeInterfaceRoot(Runtime& runtime);
+
+/// An arena's background as the first pictures of `interfaceRoot`: "Background", a picture
+/// behind the world covering the screen in its own proportions, that shows the shop's chosen
+/// background (the arenas' own when none was chosen), and over it "BackgroundShade", clear in
+/// the light look and dimming it in the dark one. Registers the pictures it needs.
+SceneObject& MakeArenaBackdrop(Runtime& runtime, SceneObject& interfaceRoot);
+
+/// Gives `object`'s image a picture of its own for each look; the resolver then swaps pictures
+/// instead of recolouring it.
+void GiveLooks(SceneObject& object, const std::string& lightSprite, const std::string& darkSprite);
+
+/// Keeps `object`'s image exactly as authored in both looks, colour and picture (a hero's
+/// picture, a colour swatch, a preview).
+void KeepInBothLooks(SceneObject& object);
+
+}  // namespace sb
