@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes screenshots of the arenas as players meet them, each at 16:9 (1920x1080) and in portrait
+# Makes screenshots of the menu and the arenas as players meet them, each in the light and the
+# dark look (NAME-light-SIZE.png, NAME-dark-SIZE.png), at 16:9 (1920x1080) and in portrait
 # (600x800), into the folder given (default build/screenshots). Builds a Release binary first,
 # as play.sh does; runs under the dummy video and audio drivers, so no display is needed.
-# Usage: [SCREENSHOT_SIZES="WxH ..."] scripts/screenshots.sh [OUT_DIR]
+# Usage: [SCREENSHOT_SIZES="WxH ..."] [SCREENSHOT_LOOKS="light dark"] scripts/screenshots.sh [OUT_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build/screenshots}"
@@ -17,8 +18,24 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-# name: script. Every script starts from no stored preferences and the same seed.
+# name: script. Every script starts from no stored preferences (but the look) and the same
+# seed. The menu is open when a script starts; the menu's scripts open it again, so that it
+# takes the look.
 declare -A scripts
+scripts[menu-main]=$'load 0\nwait 2\n'
+scripts[menu-modes]=$'load 0\nclick PlayerChoice\nclick ButtonTwo\nframes 2\n'
+scripts[menu-controls]=$'load 0\nclick OpenControlPanel\nframes 2\n'
+# Three choices: the first item red, the second red, the third green with its marker.
+scripts[menu-shop]=$'load 0\nclick ShopButtonClicked\nclick UseBG1\nclick UseBG2\nclick UseBG5\nframes 2\n'
+# The look switched twice: authored colours other than white and the grey have turned white.
+scripts[menu-toggled-twice]=$'load 0\nclick ToggleUIMode\nclick ToggleUIMode\nclick ShopButtonClicked\nclick UseBG2\nframes 2\n'
+scripts[menu-loading]=$'load 0\nclick PlayerChoice\nclick ButtonTwo\nclick TwoPlayer\nframes 1\n'
+# A background chosen in the shop, in each arena.
+for pick in 3 5; do
+  scripts[battle-background$pick]=$'load 0\nclick ShopButtonClicked\nclick UseBG'"$pick"$'\npref HowManyPlayer 4\nload 1\nframes 2\n'
+done
+scripts[capture-background6]=$'load 0\nclick ShopButtonClicked\nclick UseBG6\npref HowManyPlayer 4\nload 2\nframes 2\n'
+scripts[galaxian-background4]=$'load 0\nclick ShopButtonClicked\nclick UseBG4\npref GalaxyPlayer 4\nload 3\nframes 2\n'
 scripts[battle-two-start]=$'pref HowManyPlayer 2\nload 1\nframes 2\n'
 # Two heroes walk, one shot is in the air.
 scripts[battle-four-match]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\nwait 0.5\nhold Jump2\nhold Jump3\nwait 0.8\ntap Jump\nframes 15\n'
@@ -37,12 +54,18 @@ scripts[capture-four-result]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jum
 
 # Other shapes on request, e.g. SCREENSHOT_SIZES="1024x768 2560x1080".
 read -r -a sizes <<< "${SCREENSHOT_SIZES:-1920x1080 600x800}"
+read -r -a looks <<< "${SCREENSHOT_LOOKS:-light dark}"
 for name in $(printf '%s\n' "${!scripts[@]}" | sort); do
-  for size in "${sizes[@]}"; do
-    prefs="$work/prefs-$name-$size"
-    printf '%s' "${scripts[$name]}" > "$work/$name.txt"
-    "$binary" --window "$size" --fast --seed 3 --prefs-dir "$prefs" --script "$work/$name.txt" \
-      --screenshot "$out/$name-$size.png" > /dev/null
-    echo "$out/$name-$size.png"
+  for look in "${looks[@]}"; do
+    # The look is stored before anything opens; the arena scripts open their arena after it.
+    prefix=""
+    [ "$look" = dark ] && prefix=$'pref DarkMode 1\n'
+    for size in "${sizes[@]}"; do
+      prefs="$work/prefs-$name-$look-$size"
+      printf '%s%s' "$prefix" "${scripts[$name]}" > "$work/$name.txt"
+      "$binary" --window "$size" --fast --seed 3 --prefs-dir "$prefs" --script "$work/$name.txt" \
+        --screenshot "$out/$name-$look-$size.png" > /dev/null
+      echo "$out/$name-$look-$size.png"
+    done
   done
 done
