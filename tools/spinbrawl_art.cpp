@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/svg_rasteriser.h"
 #include "scenes/game_art.h"
+#include "scenes/game_sounds.h"
 #include "scenes/ui_builders.h"
 
 namespace {
@@ -28,7 +29,9 @@ int Usage() {
                  "sizes 48 256), with timings\n"
                  "       spinbrawl_art sheet OUT.png [light|dark] [WxH] [PREFIX]   the pictures "
                  "(whose names start with PREFIX) drawn by the game's renderer\n"
-                 "       spinbrawl_art icon FILE.svg SIZE OUT.png   one SVG at SIZE x SIZE\n";
+                 "       spinbrawl_art icon FILE.svg SIZE OUT.png   one SVG at SIZE x SIZE\n"
+                 "       spinbrawl_art sounds OUTDIR   every clip as WAV, with its length and "
+                 "levels\n";
     return 2;
 }
 
@@ -183,6 +186,54 @@ int Icon(const std::string& file, int size, const std::string& out) {
     return saved ? 0 : 1;
 }
 
+int Sounds(const std::filesystem::path& out) {
+    std::filesystem::create_directories(out);
+    std::printf("%-20s %7s %6s %6s %8s\n", "clip", "seconds", "peak", "rms", "synth ms");
+    int failures = 0;
+    for (const std::string& name : sound::AllClips()) {
+        const auto start = std::chrono::steady_clock::now();
+        SoundClip clip = sound::Make(name);
+        const auto end = std::chrono::steady_clock::now();
+        double peak = 0;
+        double sum = 0;
+        for (const std::int16_t s : clip.samples) {
+            peak = std::max(peak, std::abs(s / 32767.0));
+            sum += (s / 32767.0) * (s / 32767.0);
+        }
+        const double rms = clip.samples.empty() ? 0 : std::sqrt(sum / clip.samples.size());
+        std::printf("%-20s %7.3f %6.3f %6.3f %8.2f\n", name.c_str(),
+                    static_cast<double>(clip.samples.size()) / clip.sampleRate, peak, rms,
+                    std::chrono::duration<double, std::milli>(end - start).count());
+        SDL_AudioSpec spec{};
+        spec.freq = clip.sampleRate;
+        spec.format = AUDIO_S16LSB;
+        spec.channels = 1;
+        // A WAV by hand: 44 bytes of header, then the samples.
+        const std::string path = (out / (name + ".wav")).string();
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+        if (!file) {
+            ++failures;
+            continue;
+        }
+        const Uint32 bytes = static_cast<Uint32>(clip.samples.size() * 2);
+        SDL_RWwrite(file, "RIFF", 1, 4);
+        SDL_WriteLE32(file, 36 + bytes);
+        SDL_RWwrite(file, "WAVEfmt ", 1, 8);
+        SDL_WriteLE32(file, 16);
+        SDL_WriteLE16(file, 1);
+        SDL_WriteLE16(file, 1);
+        SDL_WriteLE32(file, static_cast<Uint32>(spec.freq));
+        SDL_WriteLE32(file, static_cast<Uint32>(spec.freq * 2));
+        SDL_WriteLE16(file, 2);
+        SDL_WriteLE16(file, 16);
+        SDL_RWwrite(file, "data", 1, 4);
+        SDL_WriteLE32(file, bytes);
+        for (const std::int16_t s : clip.samples) SDL_WriteLE16(file, static_cast<Uint16>(s));
+        SDL_RWclose(file);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
     return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0 &&
            width <= 8192 && height <= 8192;
@@ -214,6 +265,7 @@ int main(int argc, char** argv) {
         }
         return Sheet(args[1], dark, width, height, prefix);
     }
+    if (args.size() == 2 && args[0] == "sounds") return Sounds(args[1]);
     if (args.size() == 4 && args[0] == "icon") {
         const int size = std::atoi(args[2].c_str());
         if (size <= 0 || size > 4096) return Usage();
