@@ -78,7 +78,7 @@ bool AssetFolder::ReadText(const std::string& relative, std::string& out,
     }
     if (Root().empty()) {
         error = relative + ": no assets folder (looked in";
-        for (const fs::path& candidate : candidates_) error += " " + candidate.string();
+        for (const fs::path& candidate : candidates_) error.append(" ").append(candidate.string());
         error += ")";
         return false;
     }

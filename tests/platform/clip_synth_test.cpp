@@ -8,10 +8,15 @@
 namespace sb {
 namespace {
 
-int Peak(const SoundClip& clip, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+// Loudest sample from `from` up to `to` (0: the end).
+int Peak(const SoundClip& clip, std::size_t from = 0, std::size_t to = 0) {
+    const auto& samples = clip.samples;
+    const auto at = [&](std::size_t i) {
+        return samples.begin() + static_cast<std::ptrdiff_t>(std::min(i, samples.size()));
+    };
     int peak = 0;
-    for (std::size_t i = from; i < std::min(to, clip.samples.size()); ++i)
-        peak = std::max(peak, std::abs(static_cast<int>(clip.samples[i])));
+    for (auto it = at(from); it < (to == 0 ? samples.end() : at(to)); ++it)
+        peak = std::max(peak, std::abs(static_cast<int>(*it)));
     return peak;
 }
 

@@ -153,7 +153,10 @@ TEST(SpriteDrawing, WalkPosesFollowTheAnimationFlagOnTheGameClock) {
 class AssetFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = std::filesystem::path(::testing::TempDir()) / "asset_folder_test";
+        // One folder per test: ctest runs the tests of this fixture side by side.
+        root = std::filesystem::path(::testing::TempDir()) /
+               (std::string("asset_folder_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "sprites");
         std::ofstream(root / "sprites" / "a.svg") << "<svg/>";
