@@ -225,7 +225,7 @@ void BuildControlPanel(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
         const float y = 240.0f + 80 * i;
         SceneObject& swatch = runtime.CreateObject("Swatch" + std::string(info.name), &card);
         swatch.ui = Place({0.5f, 0}, {0.5f, 0}, {-680, y + 5}, {60, 60});
-        swatch.image = Image{kMenuRoundSprite, HeroColour(info.hero)};
+        swatch.image = Image{kPadSprite, HeroColour(info.hero)};
         swatch.image->catchesClicks = false;
         const std::string n = std::to_string(i + 1);
         const auto cell = [&](const std::string& name, float x, float width,
