@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "frontend/quit.h"
 #include "galaxian/bg_collider.h"
@@ -73,12 +74,17 @@ constexpr const char* kWinClip = "GalaxianWin";
 constexpr const char* kWin2Clip = "GalaxianWin2";
 
 void RegisterGalaxianSounds(Runtime& runtime) {
+    const std::pair<const char*, Tone> tones[] = {
+        {kButtonClip, {Waveform::Square, 1100, 1100, 0.05f, 0.3f}},
+        {kPalletClip, {Waveform::Sine, 660, 520, 0.07f, 0.6f}},
+        {kGoalClip, {Waveform::Triangle, 440, 880, 0.35f, 0.6f}},
+        {kWinClip, {Waveform::Sine, 523, 1046, 0.8f, 0.5f}},
+        {kWin2Clip, {Waveform::Triangle, 784, 1568, 0.8f, 0.4f}},
+    };
+    // The same tone always gives the same clip: a replay need not make them again.
     SoundLibrary& clips = runtime.Clips();
-    clips.Add(kButtonClip, SynthesizeTone({Waveform::Square, 1100, 1100, 0.05f, 0.3f}));
-    clips.Add(kPalletClip, SynthesizeTone({Waveform::Sine, 660, 520, 0.07f, 0.6f}));
-    clips.Add(kGoalClip, SynthesizeTone({Waveform::Triangle, 440, 880, 0.35f, 0.6f}));
-    clips.Add(kWinClip, SynthesizeTone({Waveform::Sine, 523, 1046, 0.8f, 0.5f}));
-    clips.Add(kWin2Clip, SynthesizeTone({Waveform::Triangle, 784, 1568, 0.8f, 0.4f}));
+    for (const auto& [name, tone] : tones)
+        if (!clips.Find(name)) clips.Add(name, SynthesizeTone(tone));
 }
 
 ObjectHandle SoundSlot(Runtime& runtime, const std::string& name, const char* clip,
