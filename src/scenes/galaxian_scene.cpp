@@ -94,17 +94,23 @@ ObjectHandle SoundSlot(Runtime& runtime, const std::string& name, const char* cl
     return slot.Handle();
 }
 
+// Full bounce at any angle and no grip, for everything the ball touches: it keeps the speed the
+// rules give it.
+BodyDef Bouncy(BodyKind kind) {
+    BodyDef body;
+    body.kind = kind;
+    body.collider.restitution = 1;
+    body.collider.restitutionThreshold = 0;
+    body.collider.friction = 0;
+    return body;
+}
+
 SceneObject& Solid(Runtime& runtime, const std::string& name, Vec3 at, Vec2 size, Color colour) {
     SceneObject& object = runtime.CreateObject(name);
     object.SetPosition(at);
     object.sprite = SpriteDrawing{"", colour, size, 0};
-    BodyDef body;
-    body.kind = BodyKind::Static;
+    BodyDef body = Bouncy(BodyKind::Static);
     body.collider.size = size;
-    // Full bounce at any angle, no spin off: the ball keeps the speed the rules give it.
-    body.collider.restitution = 1;
-    body.collider.restitutionThreshold = 0;
-    body.collider.friction = 0;
     object.AddBody(body);
     return object;
 }
@@ -142,12 +148,8 @@ SceneObject& Paddle(Runtime& runtime, Hero hero) {
     SceneObject& paddle = runtime.CreateObject(std::string(info.name));
     paddle.tag = tags::kPallet;
     paddle.sprite = SpriteDrawing{"", HeroColour(hero), kPaddleSize, 0};
-    BodyDef body;
-    body.kind = BodyKind::Kinematic;
+    BodyDef body = Bouncy(BodyKind::Kinematic);
     body.collider.size = kPaddleSize;
-    body.collider.restitution = 1;
-    body.collider.restitutionThreshold = 0;
-    body.collider.friction = 0;
     paddle.AddBody(body);
     // The hero's initial on the paddle, so a player finds theirs by more than its colour.
     SceneObject& initial = runtime.CreateObject(std::string(info.name) + "Initial", &paddle);
@@ -160,15 +162,11 @@ Template BallTemplate() {
                         ball.tag = tags::kBall;
                         ball.sprite = SpriteDrawing{
                             kRoundSprite, kWhite, {2 * kBallRadius, 2 * kBallRadius}, 2};
-                        BodyDef body;
-                        body.kind = BodyKind::Dynamic;
+                        BodyDef body = Bouncy(BodyKind::Dynamic);
                         body.gravityScale = 0;
                         body.bullet = true;
                         body.collider.shape = ColliderShape::Circle;
                         body.collider.radius = kBallRadius;
-                        body.collider.friction = 0;
-                        body.collider.restitution = 1;
-                        body.collider.restitutionThreshold = 0;
                         ball.AddBody(body);
                         ball.Add<BallMiirorScript>().speed = kBallSpeed;
                     }};

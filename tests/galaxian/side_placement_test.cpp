@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -75,20 +76,28 @@ TEST_F(GalaxianSeating, TheGoalWallsFollowAResizedWindow) {
 class ScreenAnchors : public SceneFixture {
   protected:
     SceneObject& Object(const std::string& name) { return *runtime.FindByName(name); }
+
+    /// One object at (1, 0.7, 3) per pair of side flags, named after the flags set, each given
+    /// its behaviour by `add`.
+    void BuildFlagged(const std::function<void(SceneObject&, bool left, bool right)>& add) {
+        Build([&add](Runtime& r) {
+            for (auto [name, left, right] : {std::tuple{"Right", false, true},
+                                             {"Left", true, false},
+                                             {"Both", true, true},
+                                             {"Neither", false, false}}) {
+                SceneObject& object = r.CreateObject(name);
+                object.SetPosition({1, 0.7f, 3});
+                add(object, left, right);
+            }
+        });
+    }
 };
 
 TEST_F(ScreenAnchors, BGColliderKeepsToItsEdgeAndTheLeftFlagWins) {
-    Build([](Runtime& r) {
-        for (auto [name, left, right] : {std::tuple{"Right", false, true},
-                                         {"Left", true, false},
-                                         {"Both", true, true},
-                                         {"Neither", false, false}}) {
-            SceneObject& object = r.CreateObject(name);
-            object.SetPosition({1, 0.7f, 3});
-            BGCollider& keeper = object.Add<BGCollider>();
-            keeper.IsLeft = left;
-            keeper.IsRight = right;
-        }
+    BuildFlagged([](SceneObject& object, bool left, bool right) {
+        BGCollider& keeper = object.Add<BGCollider>();
+        keeper.IsLeft = left;
+        keeper.IsRight = right;
     });
     Step();
     const float x = 8.888889f - 2.25f;
@@ -122,22 +131,15 @@ TEST_F(ScreenAnchors, PscriptPullsAnObjectBackOneUnitInsideEachEdgeSeparately) {
 }
 
 TEST_F(ScreenAnchors, PositionCorrectorPlacesOnceAtTheTopRightOrTheBottomLeftCorner) {
-    Build([](Runtime& r) {
-        for (auto [name, left, right] : {std::tuple{"Right", false, true},
-                                         {"Left", true, false},
-                                         {"Both", true, true},
-                                         {"Neither", false, false}}) {
-            SceneObject& object = r.CreateObject(name);
-            object.SetPosition({1, 1, 2});
-            PositionCorrector& corner = object.Add<PositionCorrector>();
-            corner.Offset = {0.5f, 0.5f, 9};
-            corner.IsLeftAnchor = left;
-            corner.IsRightAnchor = right;
-        }
+    BuildFlagged([](SceneObject& object, bool left, bool right) {
+        PositionCorrector& corner = object.Add<PositionCorrector>();
+        corner.Offset = {0.5f, 0.5f, 9};
+        corner.IsLeftAnchor = left;
+        corner.IsRightAnchor = right;
     });
     EXPECT_NEAR(Object("Right").Position().x, 7.388889f, 1e-4f);
     EXPECT_FLOAT_EQ(Object("Right").Position().y, 3.5f);
-    EXPECT_FLOAT_EQ(Object("Right").Position().z, 2) << "depth kept, the offset's z unused";
+    EXPECT_FLOAT_EQ(Object("Right").Position().z, 3) << "depth kept, the offset's z unused";
     EXPECT_NEAR(Object("Left").Position().x, -7.388889f, 1e-4f);
     EXPECT_FLOAT_EQ(Object("Left").Position().y, -3.5f);
     EXPECT_NEAR(Object("Both").Position().x, -7.388889f, 1e-4f);
