@@ -193,7 +193,7 @@ bool ScriptRunner::Execute(const Command& c, bool& quit) {
             Fail(c.line, "no active button on an object named '" + c.args[0] + "'");
             return false;
         }
-        runtime_.QueueClick(*target);
+        runtime_.Ui().QueueClick(*target);
         Advance(1);
     } else if (c.verb == "pref") {
         runtime_.Prefs().SetInt(c.args[0], c.number);

@@ -16,9 +16,6 @@ constexpr double kStepSlack = 1e-7;
 // point at which a loader shows a full bar.
 constexpr float kLoadProgressPerFrame = 0.225f;
 constexpr float kLoadReadyProgress = 0.9f;
-// The UI is authored on a 1920 x 1080 canvas and scaled to fit inside any screen shape.
-constexpr float kReferenceWidth = 1920;
-constexpr float kReferenceHeight = 1080;
 
 }  // namespace
 
@@ -111,7 +108,7 @@ void Runtime::ActivateScene(const SceneEntry& entry) {
     for (auto& object : objects_) physics_->Attach(*object);
 
     camera_ = Camera{};
-    selected_ = {};
+    ui_.SceneChanged();
     accumulator_ = 0;
     activeIndex_ = entry.index;
     ++buildDepth_;
@@ -255,90 +252,6 @@ void Runtime::RemoveDestroyed() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// UI
-
-float Runtime::UiScale() const {
-    return std::min(static_cast<float>(screen_.width) / kReferenceWidth,
-                    static_cast<float>(screen_.height) / kReferenceHeight);
-}
-
-Rect Runtime::ScreenRect(const SceneObject& object) const {
-    if (!object.ui) return {};
-    Rect parent{{0, 0}, {static_cast<float>(screen_.width), static_cast<float>(screen_.height)}};
-    for (const SceneObject* up = object.parent_; up; up = up->parent_) {
-        if (up->ui) {
-            parent = ScreenRect(*up);
-            break;
-        }
-    }
-    const UiRect& r = *object.ui;
-    const float scale = UiScale();
-    const Vec2 anchorMin{parent.min.x + r.anchorMin.x * parent.Width(),
-                         parent.min.y + r.anchorMin.y * parent.Height()};
-    const Vec2 anchorMax{parent.min.x + r.anchorMax.x * parent.Width(),
-                         parent.min.y + r.anchorMax.y * parent.Height()};
-    const Vec2 size{anchorMax.x - anchorMin.x + r.size.x * scale,
-                    anchorMax.y - anchorMin.y + r.size.y * scale};
-    const Vec2 pivotPoint{
-        anchorMin.x + (anchorMax.x - anchorMin.x) * r.pivot.x + r.offset.x * scale,
-        anchorMin.y + (anchorMax.y - anchorMin.y) * r.pivot.y + r.offset.y * scale};
-    const Vec2 min{pivotPoint.x - r.pivot.x * size.x, pivotPoint.y - r.pivot.y * size.y};
-    return {min, {min.x + size.x, min.y + size.y}};
-}
-
-SceneObject* Runtime::PointerTargetAt(Vec2 pixels) const {
-    const std::vector<SceneObject*> ordered = ObjectsInHierarchyOrder();
-    // Later objects draw on top, so the search runs backwards.
-    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
-        SceneObject* object = *it;
-        if (!object->ui || object->destroyed_ || !object->ActiveInHierarchy()) continue;
-        const bool catches = object->button || object->touchButton ||
-                             (object->image && object->image->catchesClicks);
-        if (!catches) continue;
-        const Rect rect = ScreenRect(*object);
-        if (!rect.Contains(pixels) || rect.Width() <= 0 || rect.Height() <= 0) continue;
-        if (object->image && object->image->alphaHitThreshold > 0) {
-            const SpriteImage* picture = sprites_.Find(object->image->sprite);
-            const float alpha = picture ? picture->AlphaAt((pixels.x - rect.min.x) / rect.Width(),
-                                                           (pixels.y - rect.min.y) / rect.Height())
-                                        : object->image->color.a;
-            if (alpha < object->image->alphaHitThreshold) continue;
-        }
-        return object;
-    }
-    return nullptr;
-}
-
-SceneObject* Runtime::ButtonAt(Vec2 pixels) const {
-    // A picture inside a button belongs to the button; a bare picture swallows the click.
-    for (SceneObject* up = PointerTargetAt(pixels); up; up = up->parent_)
-        if (up->button) return up->button->interactable ? up : nullptr;
-    return nullptr;
-}
-
-bool Runtime::Click(SceneObject& object) {
-    if (!object.button || !object.button->interactable || object.destroyed_ ||
-        !object.ActiveInHierarchy())
-        return false;
-    selected_ = object.Handle();
-    if (object.button->onClick) {
-        // Copy first: the handler may rebuild the button.
-        auto handler = object.button->onClick;
-        handler();
-    }
-    return true;
-}
-
-void Runtime::DeliverClicks() {
-    std::vector<ObjectHandle> queued;
-    queued.swap(queuedClicks_);
-    for (const ObjectHandle& handle : queued)
-        if (SceneObject* target = handle.Get()) Click(*target);
-    for (const Vec2 click : input_.Clicks())
-        if (SceneObject* target = ButtonAt(click)) Click(*target);
-}
-
-// ---------------------------------------------------------------------------------------------
 // The frame
 
 void Runtime::StartPending() {
@@ -393,7 +306,7 @@ void Runtime::Frame(float seconds) {
     ++clock_.frame;
 
     input_.BeginFrame();
-    DeliverClicks();
+    ui_.DeliverClicks();
     StartPending();
 
     accumulator_ += seconds;

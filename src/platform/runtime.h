@@ -20,6 +20,7 @@
 #include "platform/scheduler.h"
 #include "platform/sound_library.h"
 #include "platform/sprite_library.h"
+#include "platform/ui_layer.h"
 
 namespace sb {
 
@@ -99,24 +100,9 @@ class Runtime {
     void KeepAcrossLoads(SceneObject& object);
     /// Every object, depth first, roots in creation order.
     std::vector<SceneObject*> ObjectsInHierarchyOrder() const;
-    /// The UI object last clicked; nullptr when none or removed.
-    SceneObject* SelectedObject() const { return selected_.Get(); }
-    /// Clicks `object`'s button as a touch would (selects it, runs its handler); false when it
-    /// has no active, interactable button.
-    bool Click(SceneObject& object);
-    /// Clicks `object` in the input phase of the next frame, as a touch on it would.
-    void QueueClick(SceneObject& object) { queuedClicks_.push_back(object.Handle()); }
-    /// The topmost active UI object under `pixels` that catches the pointer (a button, an
-    /// on-screen player button or a picture that catches clicks), honouring the alpha hit-test;
-    /// nullptr when nothing is there.
-    SceneObject* PointerTargetAt(Vec2 pixels) const;
-    /// The button that a click at `pixels` reaches: the pointer target or the nearest of its
-    /// parents with a button. nullptr when something else is on top or nothing is there.
-    SceneObject* ButtonAt(Vec2 pixels) const;
-    /// Pixel rectangle of a UI object (top-left origin); empty for a world object.
-    Rect ScreenRect(const SceneObject& object) const;
-    /// Scale from reference UI pixels to screen pixels.
-    float UiScale() const;
+    /// The screen-space UI: layout, pointer hit-testing, clicks and the selected control.
+    UiLayer& Ui() { return ui_; }
+    const UiLayer& Ui() const { return ui_; }
 
     // The frame.
     /// Runs one frame of `seconds` (see the class comment for the order).
@@ -162,7 +148,6 @@ class Runtime {
     void FixedStep();
     void DeliverContacts(std::vector<ContactEvent>& events);
     void RemoveDestroyed();
-    void DeliverClicks();
     std::vector<Behaviour*> Snapshot() const;
     std::vector<SceneObject*> ObjectPointers() const;
     void OnBehaviourAdded(SceneObject& object);
@@ -194,8 +179,7 @@ class Runtime {
     int buildDepth_ = 0;
     std::vector<ObjectHandle> createdQueue_;
     bool anyDestroyed_ = false;
-    ObjectHandle selected_;
-    std::vector<ObjectHandle> queuedClicks_;
+    UiLayer ui_{*this};
 };
 
 }  // namespace sb

@@ -27,7 +27,7 @@ TEST_F(ResultPanel, ReplayPlaysTheClickResetsThePointsAndKeepsTheMode) {
     EndMatch();
     // The allocator may reuse the old holder's address, so identity is the object's serial.
     const std::uint64_t before = SoundManager::instance->Object().Serial();
-    ASSERT_TRUE(runtime.Click(Named("Replay")));
+    ASSERT_TRUE(runtime.Ui().Click(Named("Replay")));
     EXPECT_EQ(ClickPlays(), 1);
     for (const HeroInfo& info : kRoster) EXPECT_EQ(ButtonCrossScript::PointOf(info.hero), 0);
     EXPECT_EQ(ThanosMovement::ThanosPoint, 0);
@@ -56,7 +56,7 @@ TEST_F(ResultPanel, MainMenuDeletesOnlyTheModeKeys) {
           {"DarkMode", 1}});
     ButtonCrossScript::IronPoint = 4;
     EndMatch();
-    ASSERT_TRUE(runtime.Click(Named("MainMenu")));
+    ASSERT_TRUE(runtime.Ui().Click(Named("MainMenu")));
     EXPECT_EQ(ClickPlays(), 1);
     EXPECT_EQ(ButtonCrossScript::IronPoint, 0);
     Step();
@@ -69,7 +69,7 @@ TEST_F(ResultPanel, MainMenuDeletesOnlyTheModeKeys) {
 
 TEST_F(ResultPanel, TheHomeButtonLeavesForTheMenuDuringTheMatch) {
     Open({{"HowManyPlayer", 2}});
-    ASSERT_TRUE(runtime.Click(Named("HomeButton")));
+    ASSERT_TRUE(runtime.Ui().Click(Named("HomeButton")));
     Step();
     EXPECT_EQ(runtime.ActiveSceneName(), "MainMenu");
     EXPECT_FALSE(runtime.Prefs().HasKey("HowManyPlayer"));

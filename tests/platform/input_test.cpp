@@ -71,7 +71,7 @@ TEST_F(Clicks, TopmostButtonUnderThePointerHonoursTheAlphaThreshold) {
     runtime.Controls().QueueClick({10, 10});                    // nothing
     Step();
     EXPECT_EQ(clicked, (std::vector<std::string>{"Over", "Under", "Under"}));
-    EXPECT_EQ(runtime.SelectedObject()->name, "Under");
+    EXPECT_EQ(runtime.Ui().SelectedObject()->name, "Under");
 
     runtime.FindByName("Over")->image->alphaHitThreshold = 0;
     runtime.Controls().QueueClick({centre.x - 50, centre.y});
@@ -92,15 +92,15 @@ TEST_F(Clicks, HiddenOrBlockedButtonsAreNotClicked) {
     runtime.Controls().QueueClick({1010, 540});
     Step();
     EXPECT_TRUE(clicked.empty());
-    EXPECT_FALSE(runtime.Click(*runtime.FindByName("Over")));
+    EXPECT_FALSE(runtime.Ui().Click(*runtime.FindByName("Over")));
 }
 
 TEST_F(Clicks, LayoutScalesFromTheReferenceCanvasAndAnchorsToCorners) {
     SceneObject& corner = runtime.CreateObject("Corner");
     corner.ui = UiRect{{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {100, 50}};
     runtime.ScreenSize() = {960, 1080};  // narrower than the reference: scale by width
-    const Rect rect = runtime.ScreenRect(corner);
-    EXPECT_FLOAT_EQ(runtime.UiScale(), 0.5f);
+    const Rect rect = runtime.Ui().ScreenRect(corner);
+    EXPECT_FLOAT_EQ(runtime.Ui().Scale(), 0.5f);
     EXPECT_FLOAT_EQ(rect.max.x, 950);
     EXPECT_FLOAT_EQ(rect.min.x, 900);
     EXPECT_FLOAT_EQ(rect.min.y, 10);

@@ -239,7 +239,7 @@ TEST_F(SdlInputTest, UiButtonsClickOnReleaseOverTheSameButton) {
     Mouse(SDL_MOUSEBUTTONUP, {kMiddle.x + 20, kMiddle.y});
     Step();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(runtime.SelectedObject(), runtime.FindByName("Play"));
+    EXPECT_EQ(runtime.Ui().SelectedObject(), runtime.FindByName("Play"));
     EXPECT_EQ(runtime.Controls().Pointer().x, kMiddle.x + 20);
 
     Finger(SDL_FINGERDOWN, 3, kMiddle);

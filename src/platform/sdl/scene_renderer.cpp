@@ -163,7 +163,7 @@ void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
 
 void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
                            const SceneObject* pressed) {
-    const Rect rect = runtime.ScreenRect(object);
+    const Rect rect = runtime.Ui().ScreenRect(object);
     if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
     const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
     const Vec2 size{rect.Width(), rect.Height()};
@@ -196,7 +196,7 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
     }
     if (object.text) {
         const TextLabel& label = *object.text;
-        const float pixels = label.fontSize * runtime.UiScale();
+        const float pixels = label.fontSize * runtime.Ui().Scale();
         if (!std::isfinite(pixels) || pixels < 1) return;
         const TextCache::Entry* entry =
             texts_.Get(label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))),

@@ -23,7 +23,7 @@ bool IsBackKey(const SDL_Keysym& key) {
 /// only the topmost object that catches the pointer counts, so a panel over a player's button
 /// shields it.
 std::string TouchButtonAt(const Runtime& runtime, Vec2 pixels) {
-    for (const SceneObject* up = runtime.PointerTargetAt(pixels); up; up = up->Parent())
+    for (const SceneObject* up = runtime.Ui().PointerTargetAt(pixels); up; up = up->Parent())
         if (up->touchButton) return up->touchButton->virtualButton;
     return {};
 }
@@ -96,7 +96,7 @@ Vec2 SdlInput::MousePixels(int x, int y) const {
 void SdlInput::PointerDown(Runtime& runtime, PointerId id, Vec2 pixels) {
     runtime.Controls().SetPointer(pixels);
     Pointer& pointer = pointers_[id];
-    const SceneObject* button = runtime.ButtonAt(pixels);
+    const SceneObject* button = runtime.Ui().ButtonAt(pixels);
     pointer.pressedButton = button ? button->Handle() : ObjectHandle();
     pointer.overPressed = button != nullptr;
     pointer.touchButton = TouchButtonAt(runtime, pixels);
@@ -108,7 +108,7 @@ void SdlInput::PointerMoved(Runtime& runtime, PointerId id, Vec2 pixels) {
     const auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
     if (const SceneObject* pressed = it->second.pressedButton.Get())
-        it->second.overPressed = runtime.ButtonAt(pixels) == pressed;
+        it->second.overPressed = runtime.Ui().ButtonAt(pixels) == pressed;
     // Sliding off a player's button lets it go; sliding onto another holds that one.
     const std::string now = TouchButtonAt(runtime, pixels);
     if (now == it->second.touchButton) return;
@@ -125,7 +125,7 @@ void SdlInput::PointerUp(Runtime& runtime, PointerId id, Vec2 pixels) {
     SetSource(runtime, it->second.touchButton, {SourceKind::Pointer, id.first, id.second}, false);
     // A click is a press and a release on the same button, so sliding away cancels it.
     const SceneObject* pressed = it->second.pressedButton.Get();
-    if (pressed && runtime.ButtonAt(pixels) == pressed) runtime.Controls().QueueClick(pixels);
+    if (pressed && runtime.Ui().ButtonAt(pixels) == pressed) runtime.Controls().QueueClick(pixels);
     pointers_.erase(it);
 }
 
