@@ -57,7 +57,7 @@ TEST_F(GalaxianSides, EachPlayerCountSeatsOnlyTheRowsOfItsTableAndEveryRowOccurs
     }
 }
 
-TEST_F(GalaxianSides, DrawsAreFairAndEachTeamAlwaysKeepsAPlayer) {
+TEST_F(GalaxianSides, TwoAndThreePlayerDrawsAreFair) {
     std::map<Heroes, int> pairs;
     std::map<Hero, int> leftOut;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
@@ -245,7 +245,7 @@ TEST_F(GalaxianMatch, ReplayDrawsTheSidesAgainAndTheMenuButtonKeepsThePlayerCoun
     ScoreInto("RightWall");
     const std::uint64_t first = Named("GalaxianManager").Serial();
 
-    runtime.QueueClick(Named("ReplayButton"));
+    runtime.Ui().QueueClick(Named("ReplayButton"));
     Step();
     EXPECT_EQ(runtime.ActiveSceneName(), "Galaxian");
     EXPECT_EQ(played.back(), "GalaxianButton");
@@ -260,7 +260,7 @@ TEST_F(GalaxianMatch, ReplayDrawsTheSidesAgainAndTheMenuButtonKeepsThePlayerCoun
     Manager().IronScore = Manager().CaptainScore = 9;
     ScoreInto("LeftWall");
     played.clear();
-    runtime.QueueClick(Named("MainMenuButton"));
+    runtime.Ui().QueueClick(Named("MainMenuButton"));
     Step();
     EXPECT_EQ(runtime.ActiveSceneName(), "MainMenu");
     EXPECT_EQ(played, std::vector<std::string>{"GalaxianButton"});
