@@ -47,7 +47,7 @@ using SceneBuilder = std::function<void(Runtime& runtime)>;
 
 /// The game runtime: objects of the loaded scene (and the persistent ones), the frame loop and
 /// every service the behaviours use. One frame runs, in this order:
-///  1. input is latched and UI clicks are delivered;
+///  1. input is latched, UI clicks and menu keys are delivered (see UiLayer);
 ///  2. before-first-frame hooks of behaviours created since the last frame;
 ///  3. fixed steps owed by the accumulator, each: fixed-step hooks, physics step, contact hooks,
 ///     removal of objects destroyed so far;

@@ -1,5 +1,6 @@
 #include "sounds/sound_state.h"
 
+#include "sounds/menu_sound_manager.h"
 #include "sounds/sound_manager.h"
 #include "sounds/sound_manager_galaxian.h"
 
@@ -8,6 +9,7 @@ namespace sb {
 void ResetSoundState() {
     SoundManager::instance.Reset();
     SoundManagerGalaxian::instance.Reset();
+    MenuSoundManager::instance.Reset();
 }
 
 void ReportSoundState(Runtime& /*runtime*/, nlohmann::ordered_json& /*state*/) {

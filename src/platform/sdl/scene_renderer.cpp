@@ -17,6 +17,11 @@ namespace {
 // off one also half transparent.
 constexpr float kPressedShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
+// The frame around the button the menu keys have reached, and its gap to the button, in
+// reference pixels.
+constexpr Color kFocusFrame{1, 0.8f, 0.1f, 1};
+constexpr float kFocusFrameWidth = 10;
+constexpr float kFocusFrameGap = 6;
 // The empty part of a progress bar.
 constexpr Color kSliderTrack{0, 0, 0, 0.35f};
 // Largest picture a sprite may upload; larger ones are refused rather than risked.
@@ -161,6 +166,21 @@ void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
                 object.Rotation(), label.color, false, false);
 }
 
+void SceneRenderer::DrawFocusFrame(const Rect& button, float scale) const {
+    const float gap = kFocusFrameGap * scale;
+    const Rect rect{{button.min.x - gap, button.min.y - gap},
+                    {button.max.x + gap, button.max.y + gap}};
+    const float w = std::max(2.0f, kFocusFrameWidth * scale);
+    const float width = rect.Width() + 2 * w;
+    const float height = rect.Height() + 2 * w;
+    const float midX = (rect.min.x + rect.max.x) * 0.5f;
+    const float midY = (rect.min.y + rect.max.y) * 0.5f;
+    DrawPicture(white_, {midX, rect.min.y - w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
+    DrawPicture(white_, {midX, rect.max.y + w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
+    DrawPicture(white_, {rect.min.x - w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
+    DrawPicture(white_, {rect.max.x + w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
+}
+
 void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
                            const SceneObject* pressed) {
     const Rect rect = runtime.Ui().ScreenRect(object);
@@ -182,6 +202,9 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
         DrawPicture(Picture(runtime, object.image->sprite), centre, size, degrees, color, false,
                     false);
     }
+    // Right after the button's own picture, so whatever lies on top of the button covers its
+    // frame as well.
+    if (&object == focused_) DrawFocusFrame(rect, runtime.Ui().Scale());
     if (object.slider) {
         const Slider& slider = *object.slider;
         DrawPicture(white_, centre, size, degrees, kSliderTrack, false, false);
@@ -198,9 +221,26 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
         const TextLabel& label = *object.text;
         const float pixels = label.fontSize * runtime.Ui().Scale();
         if (!std::isfinite(pixels) || pixels < 1) return;
-        const TextCache::Entry* entry =
-            texts_.Get(label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))),
-                       label.bold, label.align, static_cast<int>(size.x));
+        const int pixelSize = static_cast<int>(std::lround(std::min(pixels, 1e6f)));
+        if (label.columnMark != '\0') {
+            // Two single-line columns, each from its own left edge.
+            const TextColumns columns = SplitColumns(label.text, label.columnMark);
+            const float columnX = label.columnAt * runtime.Ui().Scale();
+            const std::pair<const std::string*, float> parts[] = {{&columns.head, 0},
+                                                                  {&columns.tail, columnX}};
+            for (const auto& [part, left] : parts) {
+                const TextCache::Entry* entry =
+                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace);
+                if (!entry) continue;
+                const Vec2 partSize{static_cast<float>(entry->width),
+                                    static_cast<float>(entry->height)};
+                DrawPicture(entry->texture, {rect.min.x + left + partSize.x * 0.5f, centre.y},
+                            partSize, degrees, label.color, false, false);
+            }
+            return;
+        }
+        const TextCache::Entry* entry = texts_.Get(label.text, pixelSize, label.bold, label.align,
+                                                   static_cast<int>(size.x), label.monospace);
         if (!entry) return;
         const Vec2 textSize{static_cast<float>(entry->width), static_cast<float>(entry->height)};
         float x = centre.x;
@@ -265,6 +305,7 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
             }
         }
     }
+    focused_ = runtime.Ui().Focused();
     for (const SceneObject* object : ui) DrawUi(runtime, *object, pressed);
     texts_.EndFrame();
 }

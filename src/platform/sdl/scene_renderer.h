@@ -17,6 +17,7 @@ class TextCache;
 
 /// Draws a runtime's objects: the camera's background, then world sprites, lines and labels by
 /// draw order, then the screen-space UI in hierarchy order, all at the runtime's screen size.
+/// The button the menu keys have reached gets a frame.
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, TextCache& texts);
@@ -41,12 +42,16 @@ class SceneRenderer {
     void DrawLine(Runtime& runtime, const SceneObject& object) const;
     void DrawWorldText(Runtime& runtime, const SceneObject& object);
     void DrawUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);
+    /// The frame that shows which button the menu keys act on.
+    void DrawFocusFrame(const Rect& rect, float scale) const;
 
     SDL_Renderer* renderer_;
     TextCache& texts_;
     SDL_Texture* white_ = nullptr;
     std::map<std::string, SpriteTexture> sprites_;
     std::set<std::string> reportedMissing_;
+    /// This frame's focused button (see UiLayer::Focused), or null.
+    const SceneObject* focused_ = nullptr;
     /// This frame's screen, for culling what lies outside it.
     float screenWidth_ = 0;
     float screenHeight_ = 0;
