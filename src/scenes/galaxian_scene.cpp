@@ -1,3 +1,4 @@
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -64,8 +65,10 @@ constexpr Corner kCorners[] = {
     {{0, 1}, 1},   // Hulk
     {{1, 1}, -1},  // Iron
 };
-constexpr float kButtonSize = 180;
-constexpr float kCornerMargin = 14;
+// The players' pads fit the bands above and below the field (173 reference pixels at 16:9).
+constexpr Vec2 kPadSize{280, 140};
+constexpr float kCornerMargin = 20;
+constexpr Vec2 kScoreSize{110, 140};
 
 constexpr const char* kButtonClip = "GalaxianButton";
 constexpr const char* kPalletClip = "GalaxianPallet";
@@ -158,18 +161,18 @@ SceneObject& Paddle(Runtime& runtime, Hero hero) {
 }
 
 Template BallTemplate() {
-    return Template{"Ball", [](SceneObject& ball) {
-                        ball.tag = tags::kBall;
-                        ball.sprite = SpriteDrawing{
-                            kRoundSprite, kWhite, {2 * kBallRadius, 2 * kBallRadius}, 2};
-                        BodyDef body = Bouncy(BodyKind::Dynamic);
-                        body.gravityScale = 0;
-                        body.bullet = true;
-                        body.collider.shape = ColliderShape::Circle;
-                        body.collider.radius = kBallRadius;
-                        ball.AddBody(body);
-                        ball.Add<BallMiirorScript>().speed = kBallSpeed;
-                    }};
+    return Template{
+        "Ball", [](SceneObject& ball) {
+            ball.tag = tags::kBall;
+            ball.sprite = SpriteDrawing{kDiscSprite, kWhite, {2 * kBallRadius, 2 * kBallRadius}, 2};
+            BodyDef body = Bouncy(BodyKind::Dynamic);
+            body.gravityScale = 0;
+            body.bullet = true;
+            body.collider.shape = ColliderShape::Circle;
+            body.collider.radius = kBallRadius;
+            ball.AddBody(body);
+            ball.Add<BallMiirorScript>().speed = kBallSpeed;
+        }};
 }
 
 // A player's on-screen button, labelled with the hero's name and key. It is made a child of the
@@ -182,17 +185,20 @@ void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletCo
     button.ui =
         Place(corner.anchor, corner.anchor,
               {corner.side * kCornerMargin, corner.anchor.y == 0 ? kCornerMargin : -kCornerMargin},
-              {kButtonSize, kButtonSize});
-    button.image = Image{kRoundSprite, HeroColour(hero), 0.1f};
+              kPadSize);
+    button.image = Image{kPadSprite, HeroColour(hero), 0.1f};
     button.touchButton = TouchButton{std::string(info.button)};
     VirtualButtonBinding& binding = button.Add<VirtualButtonBinding>();
     binding.Button = std::string(info.button);
     binding.OnPress = [pallets, hero] {
         if (PalletController* controller = pallets.Get()) controller->ButtonPressed(hero);
     };
+    // As in the arenas: named after the virtual button, the hero's name and the key players read.
+    std::string name(info.name);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     Label(runtime, std::string(info.button) + "Label", &button,
-          UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-          std::string(info.name) + "\n" + PlayerKeyName(runtime, hero), 30, kInk);
+          UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
+          name + "  " + PlayerKeyName(runtime, hero), 38, kInk);
 }
 
 SceneObject& Banner(Runtime& runtime, const std::string& name, SceneObject* parent, Vec2 anchor,
@@ -293,7 +299,7 @@ void BuildGalaxian(Runtime& runtime) {
         SceneObject& label = runtime.CreateObject(name);
         label.text = TextLabel{text, 0.5f, colour, true};
         PositionCorrector& corner = label.Add<PositionCorrector>();
-        corner.Offset = {4.4f, -0.15f, 0};
+        corner.Offset = {5.3f, -0.15f, 0};
         corner.IsLeftAnchor = left;
         corner.IsRightAnchor = !left;
     };
@@ -308,7 +314,7 @@ void BuildGalaxian(Runtime& runtime) {
         scores[IndexOf(info.hero)] =
             &Label(runtime, std::string(info.name) + "ScoreText", nullptr,
                    Place(corner.anchor, corner.anchor,
-                         {corner.side * (2 * kCornerMargin + kButtonSize), y}, {130, kButtonSize}),
+                         {corner.side * (2 * kCornerMargin + kPadSize.x), y}, kScoreSize),
                    "0", 80, HeroColour(info.hero));
     }
 

@@ -65,6 +65,8 @@ TEST_F(PalletControl, EveryStepLogsOneHulkAndOneCaptainLine) {
 }
 
 TEST_F(PalletControl, ButtonsOfHeroesNotInPlayAreHiddenAndDoNothing) {
+    // The hero's name and key, as a US keyboard names it when no window is there to ask.
+    const std::string kLabels[] = {"THOR  Q", "CAPTAIN  P", "HULK  Z", "IRON  M"};
     // Over a few seeds both two-player pairs come up.
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         runtime.Rng().Seed(seed);
@@ -74,8 +76,7 @@ TEST_F(PalletControl, ButtonsOfHeroesNotInPlayAreHiddenAndDoNothing) {
             const bool in = Manager().IsOpen(info.hero);
             const std::string button = std::string(info.name) + "Button";
             EXPECT_EQ(Shown(button), in);
-            EXPECT_EQ(Text(std::string(info.button) + "Label"),
-                      std::string(info.name) + "\n" + std::string(info.defaultKeyName));
+            EXPECT_EQ(Text(std::string(info.button) + "Label"), kLabels[IndexOf(info.hero)]);
             Tap(info.hero);
             EXPECT_EQ(Pallets().MoveUpOf(info.hero), in);
         }
