@@ -77,10 +77,11 @@ SceneObject* UiLayer::PointerTargetAt(Vec2 pixels) const {
         const Rect rect = ScreenRect(*object);
         if (!rect.Contains(pixels) || rect.Width() <= 0 || rect.Height() <= 0) continue;
         if (object->image && object->image->alphaHitThreshold > 0) {
-            const SpriteImage* picture = runtime_.Sprites().Find(object->image->sprite);
-            const float alpha = picture ? picture->AlphaAt((pixels.x - rect.min.x) / rect.Width(),
-                                                           (pixels.y - rect.min.y) / rect.Height())
-                                        : object->image->color.a;
+            const float alpha =
+                runtime_.Sprites()
+                    .AlphaAt(object->image->sprite, (pixels.x - rect.min.x) / rect.Width(),
+                             (pixels.y - rect.min.y) / rect.Height())
+                    .value_or(object->image->color.a);
             if (alpha < object->image->alphaHitThreshold) continue;
         }
         return object;

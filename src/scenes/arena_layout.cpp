@@ -20,8 +20,6 @@
 #include "scenes/arena_art.h"
 #include "scenes/enemy_art.h"
 #include "scenes/enemy_kit.h"
-#include "scenes/menu_art.h"
-#include "scenes/pixel_art.h"
 #include "scenes/theme_art.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
@@ -44,8 +42,6 @@ constexpr Color kCaption{0.38f, 0.38f, 0.44f, 1};
 constexpr Color kPanelColour = kWhite;
 /// The obstacle floor's tint in the dark look: what the background's shade leaves of it.
 constexpr Color kDimmed{0.45f, 0.45f, 0.45f, 1};
-/// How much of a hero's (or the enemy's) colour a text on a white plate keeps.
-constexpr float kTextShade = 0.62f;
 
 // The screen layout, in reference pixels of the 1920 x 1080 layout. The UI scale keeps all of
 // it on screen at every shape (at least 1920 x 1080 reference pixels are always visible), so
@@ -109,17 +105,6 @@ UiRect StatRect(const Seat& seat, const StatRow& row) {
 /// A row of the stats column inside its plate, which spans the column.
 UiRect PlateRow(const StatRow& row) {
     return Place({0.5f, 0}, {0.5f, 0}, {0, row.top}, {kStatsWidth, row.height});
-}
-
-/// A hero's colour deep enough to read on a white plate.
-Color TextColour(Color colour) {
-    return pixel::Shade(colour, kTextShade);
-}
-
-/// Gives `label` a white plate behind its text; the plate takes no touches.
-void OnPlate(SceneObject& label) {
-    label.image = Image{kMenuCardSprite, kWhite};
-    label.image->catchesClicks = false;
 }
 
 SceneObject& Caption(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
@@ -196,7 +181,7 @@ struct CornerPieces {
 CornerPieces MakeCorner(Runtime& runtime, SceneObject& canvas, Hero hero, ArenaKind kind) {
     const HeroInfo& info = Info(hero);
     const Seat& seat = kSeats[IndexOf(hero)];
-    const Color colour = TextColour(HeroColour(hero));
+    const Color colour = OnPlateShade(HeroColour(hero));
     const std::string name(info.name);
     CornerPieces corner;
     SceneObject& button = runtime.CreateObject(name + "Button", &canvas);
@@ -309,12 +294,12 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
     };
     Label(runtime, "ResultTitle", &content, row(1000, 100), "MATCH OVER", 88, kInk);
     pieces.thanosWins = &Label(runtime, "ThanosWinsText", &content, row(900, 68), "THANOS WINS", 56,
-                               TextColour(kEnemyColour));
+                               OnPlateShade(kEnemyColour));
     pieces.thanosWins->SetActive(false);
     for (const HeroInfo& info : kRoster) {
         SceneObject& winner =
             Label(runtime, "Winner" + std::string(info.name), &content, row(900, 68),
-                  std::string(info.colourWord) + " WINS", 56, TextColour(HeroColour(info.hero)));
+                  std::string(info.colourWord) + " WINS", 56, OnPlateShade(HeroColour(info.hero)));
         winner.SetActive(false);
         pieces.winners[IndexOf(info.hero)] = &winner;
     }
@@ -328,7 +313,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
     for (const HeroInfo& info : kRoster) {
         SceneObject& result =
             Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 72), "",
-                  kRowFont, TextColour(HeroColour(info.hero)), TextAlign::Left);
+                  kRowFont, OnPlateShade(HeroColour(info.hero)), TextAlign::Left);
         // The rows are padded with spaces that line up in no font: the colons are put in one
         // column instead, and the numbers in a fixed-width face line up below each other.
         result.text->monospace = true;
@@ -402,7 +387,7 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
             count.SetParent(&canvas);
             for (SceneObject* label : runtime.Ui().TextsBelow(count)) {
                 OnPlate(*label);
-                label->text->color = TextColour(label->text->color);
+                label->text->color = OnPlateShade(label->text->color);
                 // The caption sits on the count's plate, as one block.
                 if (label != &count && label->ui && count.ui) {
                     label->ui->offset.y = 0;

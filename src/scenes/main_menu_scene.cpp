@@ -18,6 +18,7 @@
 #include "frontend/ui_controller.h"
 #include "platform/runtime.h"
 #include "scenes/arena_art.h"
+#include "scenes/game_art.h"
 #include "scenes/menu_art.h"
 #include "scenes/scene_list.h"
 #include "scenes/theme_art.h"
@@ -230,10 +231,12 @@ void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
     // The look toggle beside it: its picture shows the look in use.
     SceneObject& look = runtime.CreateObject("ToggleUIMode", &canvas);
     look.ui = Place({1, 0}, {1, 0}, {-190, 30}, {130, 130});
-    look.image = Image{kLightLookSprite, kBlue};
+    look.image = Image{art::kIconLightLook, kWhite};
+    // The icons are drawn in their own colours for either look.
+    KeepInBothLooks(look);
     look.Add<AlphaButton>();
     UIController& toggle = look.Add<UIController>();
-    toggle.UIModeImages = {kDarkLookSprite, kLightLookSprite};
+    toggle.UIModeImages = {art::kIconDarkLook, art::kIconLightLook};
     look.button = Button{[controller = Ref<UIController>(&toggle)] {
         if (UIController* target = controller.Get()) target->ToggleUIMode();
     }};
@@ -367,8 +370,14 @@ constexpr Color kItemFrame = kWhite;
 
 /// One item panel. Its children 0, 1 and 3 are fixed: the picture, the unlock control and the
 /// marker; the buttons and the name come after.
-void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size_t index) {
-    const BackgroundInfo& background = kBackgrounds[index];
+/// What the shop calls a background: its picture's name without the "Background" in front.
+std::string TitleOf(const std::string& sprite) {
+    constexpr std::string_view kPrefix = "Background";
+    return sprite.starts_with(kPrefix) ? sprite.substr(kPrefix.size()) : sprite;
+}
+
+void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size_t index,
+              const std::string& background) {
     const std::string n = std::to_string(index + 1);
     const float x = (static_cast<float>(index % 3) - 1) * (kItemSize.x + 40);
     const float y = 165 + static_cast<float>(index / 3) * (kItemSize.y + 20);
@@ -379,7 +388,7 @@ void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size
 
     SceneObject& preview = runtime.CreateObject("BGPreview" + n, &item);
     preview.ui = Place({0.5f, 0}, {0.5f, 0}, {0, 18}, kPreviewSize);
-    preview.image = Image{background.sprite, kWhite};
+    preview.image = Image{background, kWhite};
     preview.image->catchesClicks = false;
     KeepInBothLooks(preview);
 
@@ -407,7 +416,7 @@ void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size
                "▶ Video", kTeal, handler(&BGStore::WatchVideoButton), 34);
     SceneObject& name =
         Label(runtime, "BGName" + n, &item, Place({0, 0}, {0, 1}, {32, 252}, {200, 50}),
-              background.title, 32, kInk);
+              TitleOf(background), 32, kInk);
     name.image = Image{kMenuButtonSprite, kWhite};
     name.image->catchesClicks = false;
 }
@@ -415,8 +424,9 @@ void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size
 ObjectHandle BuildShopPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                             BGStore& store) {
     const Panel panel = MakePanel(runtime, canvas, "ShopPanel", "Backgrounds", kShopCardSize);
-    for (std::size_t i = 0; i < kBackgrounds.size(); ++i)
-        ShopItem(runtime, *panel.card, Ref<BGStore>(&store), i);
+    const std::vector<std::string> backgrounds = art::ShopBackgrounds();
+    for (std::size_t i = 0; i < backgrounds.size(); ++i)
+        ShopItem(runtime, *panel.card, Ref<BGStore>(&store), i, backgrounds[i]);
     FootButton(runtime, "BackShopButtonClicked", *panel.card, "Back",
                Call(manager, &PlayerManager::BackShopButtonClicked));
     return panel.root->Handle();
@@ -434,7 +444,7 @@ void BuildCreatures(Runtime& runtime) {
         def.collider.trigger = true;
         object.AddBody(def);
     };
-    const char* insects[] = {kLadybirdSprite, kBeetleSprite, kBeetleSprite};
+    const char* insects[] = {art::kInsectLadybird, art::kInsectBeetle, art::kInsectBeetle};
     for (std::size_t i = 0; i < std::size(insects); ++i) {
         SceneObject& insect = runtime.CreateObject("Bug" + std::to_string(i + 1));
         insect.sprite = SpriteDrawing{insects[i], kWhite, {0.7f, 0.7f}, 5};
@@ -453,14 +463,14 @@ void BuildCreatures(Runtime& runtime) {
     const float x = 0.8f - runtime.VisibleHalfWidth();
     SceneObject& spider = runtime.CreateObject("Spider");
     spider.SetPosition({x, 1.5f, 0});
-    spider.sprite = SpriteDrawing{kSpiderSprite, kWhite, {0.9f, 0.9f}, 6};
+    spider.sprite = SpriteDrawing{art::kSpider, kWhite, {0.9f, 0.9f}, 6};
     body(spider, 0.35f);
     spider.Add<SpiderMainMenuScript>();
     // Fixed above the top edge, so the thread comes down from outside the screen.
     SceneObject& joint = runtime.CreateObject("SpiderJoint");
     joint.SetPosition({x, runtime.MainCamera().orthographicHalfHeight + 0.5f, 0});
     SceneObject& thread = runtime.CreateObject("SpiderThread");
-    thread.line = Line{{{}, {}}, 0.03f, {0.62f, 0.62f, 0.68f, 0.9f}, 5};
+    thread.line = Line{{{}, {}}, art::kThreadWidth, art::kThreadColour, 5};
     MakdiKaJhala& silk = thread.Add<MakdiKaJhala>();
     silk.Spider = spider.Handle();
     silk.JointPosition = joint.Handle();

@@ -21,15 +21,6 @@ inline constexpr const char* kMenuDimSprite = "MenuDim";
 /// The menu's backdrop, a soft light gradient, and its dark-look counterpart, a deep night blue.
 inline constexpr const char* kMenuBackgroundSprite = "MenuBackground";
 inline constexpr const char* kMenuBackgroundDarkSprite = "MenuBackgroundDark";
-/// The light and dark toggle: a white disc with a sun (light look on) or a crescent moon (dark
-/// look on) cut out, so the backdrop shows through the symbol whatever the disc's tint.
-inline constexpr const char* kLightLookSprite = "MenuLightLook";
-inline constexpr const char* kDarkLookSprite = "MenuDarkLook";
-/// The menu's creatures, seen from above, heads to the top of the picture; each keeps a pale
-/// rim so it reads on the light and on the dark backdrop. The spider's thread meets the top.
-inline constexpr const char* kBeetleSprite = "MenuBeetle";
-inline constexpr const char* kLadybirdSprite = "MenuLadybird";
-inline constexpr const char* kSpiderSprite = "MenuSpider";
 /// White speaker icons for the mute button.
 inline constexpr const char* kSoundOnSprite = "MenuSoundOn";
 inline constexpr const char* kMutedSprite = "MenuMuted";

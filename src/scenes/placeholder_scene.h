@@ -5,11 +5,8 @@
 namespace sb {
 
 class Runtime;
-class SceneObject;
 
-/// A scene that only shows its title, on a plate below `parent` (a root without one), until
-/// the scene is authored for real.
-void BuildPlaceholderScene(Runtime& runtime, const std::string& title,
-                           SceneObject* parent = nullptr);
+/// A scene that only shows its title, until the scene is authored for real.
+void BuildPlaceholderScene(Runtime& runtime, const std::string& title);
 
 }  // namespace sb

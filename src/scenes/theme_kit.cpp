@@ -6,6 +6,7 @@
 #include "platform/cover_layout.h"
 #include "platform/runtime.h"
 #include "scenes/arena_art.h"
+#include "scenes/game_art.h"
 #include "scenes/menu_art.h"
 #include "scenes/theme_art.h"
 
@@ -14,6 +15,8 @@ namespace sb {
 namespace {
 
 constexpr UiRect kFullScreen{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+/// How much of a colour a text on a white plate keeps.
+constexpr float kPlateTextShade = 0.62f;
 
 }  // namespace
 
@@ -30,7 +33,7 @@ SceneObject& MakeArenaBackdrop(Runtime& runtime, SceneObject& interfaceRoot) {
     RegisterThemeArt(runtime);
     SceneObject& backdrop = runtime.CreateObject("Background", &interfaceRoot);
     backdrop.ui = kFullScreen;
-    backdrop.image = Image{kBackgrounds[0].sprite, {1, 1, 1, 1}};
+    backdrop.image = Image{art::kBackgroundArena, {1, 1, 1, 1}};
     backdrop.image->catchesClicks = false;
     backdrop.image->behindWorld = true;
     backdrop.Add<CoverLayout>();
@@ -51,6 +54,16 @@ void GiveLooks(SceneObject& object, const std::string& lightSprite, const std::s
     UIModeElement& element = object.Add<UIModeElement>();
     element.LightModeSprite = lightSprite;
     element.DarkModeSprite = darkSprite;
+}
+
+void OnPlate(SceneObject& label) {
+    label.image = Image{kMenuCardSprite, {1, 1, 1, 1}};
+    label.image->catchesClicks = false;
+}
+
+Color OnPlateShade(Color colour) {
+    return {colour.r * kPlateTextShade, colour.g * kPlateTextShade, colour.b * kPlateTextShade,
+            colour.a};
 }
 
 void KeepInBothLooks(SceneObject& object) {

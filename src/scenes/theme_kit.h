@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/geometry.h"
+
 namespace sb {
 
 class Runtime;
@@ -28,6 +30,14 @@ SceneObject& MakeArenaBackdrop(Runtime& runtime, SceneObject& interfaceRoot);
 /// Gives `object`'s image a picture of its own for each look; the resolver then swaps pictures
 /// instead of recolouring it.
 void GiveLooks(SceneObject& object, const std::string& lightSprite, const std::string& darkSprite);
+
+/// Gives `label` a white plate (a rounded card) behind its text, taking no touches: ink or a
+/// deep colour on it in the light look, white on the dark grey in the dark one, over any
+/// background.
+void OnPlate(SceneObject& label);
+
+/// `colour` (a hero's, a team's, the enemy's) deep enough to read on a white plate.
+Color OnPlateShade(Color colour);
 
 /// Keeps `object`'s image exactly as authored in both looks, colour and picture (a hero's
 /// picture, a colour swatch, a preview).

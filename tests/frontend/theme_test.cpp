@@ -229,7 +229,8 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     EXPECT_EQ(Named(*second, "Title").text->color, kWhite) << "the ink title, swapped to white";
     EXPECT_EQ(Named(*second, "PlayerChoice").image->color, kWhite) << "the orange button";
     EXPECT_EQ(Named(*second, "PlayerChoice").text->color, kGrey) << "its white caption";
-    EXPECT_EQ(Named(*second, "ToggleUIMode").image->sprite, "MenuDarkLook");
+    EXPECT_EQ(Named(*second, "ToggleUIMode").image->sprite, "IconDarkLook");
+    EXPECT_EQ(Named(*second, "ToggleUIMode").image->color, kWhite) << "icons keep their colours";
     EXPECT_EQ(Named(*second, "Background").image->sprite, "MenuBackgroundDark");
     EXPECT_EQ(Named(*second, "Background").image->color, kWhite) << "a picture of its own";
 
@@ -242,6 +243,12 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     EXPECT_EQ(Named(*second, "BackgroundShade").image->sprite, "MenuDim");
     EXPECT_EQ(Named(*second, "ThorButton").image->sprite, "ArenaPadDark");
     EXPECT_NE(Named(*second, "ThorButton").image->color, kWhite) << "still Thor's colour";
+
+    second->Prefs().SetInt("GalaxyPlayer", 2);
+    second->LoadSceneNow(3);
+    second->Frame(1.0f / 60);
+    EXPECT_EQ(Named(*second, "WinPanel").image->color, kGrey) << "Galaxian's result, hidden";
+    EXPECT_EQ(Named(*second, "ThorScoreText").text->color, kWhite);
 }
 
 TEST(ThemeDump, TheStateDumpSaysTheLookAsRead) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/sdl/svg_rasteriser.h"
 #include "platform/sdl/text_cache.h"
 
 namespace sb {
@@ -66,11 +67,69 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts)
 SceneRenderer::~SceneRenderer() {
     for (auto& [name, sprite] : sprites_)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    for (auto& [name, sizes] : vectors_)
+        for (const VectorTexture& cached : sizes)
+            if (cached.texture) SDL_DestroyTexture(cached.texture);
     if (white_) SDL_DestroyTexture(white_);
 }
 
-SDL_Texture* SceneRenderer::Picture(Runtime& runtime, const std::string& name) {
+SDL_Texture* SceneRenderer::VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels) {
+    const VectorImage& vector = *runtime.Sprites().FindVector(name);
+    const float naturalLong =
+        static_cast<float>(std::max(vector.naturalWidth, vector.naturalHeight));
+    // Uniform scale that covers the drawn size on both axes; a stretched sprite is squeezed
+    // on the other one rather than blurred on this one.
+    const float scale = std::max(pixels.x / static_cast<float>(vector.naturalWidth),
+                                 pixels.y / static_cast<float>(vector.naturalHeight));
+    const int side = VectorRasterSide(scale * naturalLong);
+    std::vector<VectorTexture>& sizes = vectors_[name];
+    for (VectorTexture& cached : sizes) {
+        if (cached.side != side || cached.version != vector.version) continue;
+        cached.lastUsed = frames_;
+        return cached.texture ? cached.texture : white_;
+    }
+    std::string error;
+    VectorTexture made{vector.version, side, nullptr, frames_};
+    if (SDL_Surface* surface = RasteriseSvgSurface(vector.svg, side, side, error)) {
+        made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (made.texture) {
+            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+        } else {
+            error = SDL_GetError();
+        }
+    }
+    if (!made.texture && reportedMissing_.insert(name).second)
+        runtime.DebugLog().Write("cannot draw the vector sprite " + name + " (" + error +
+                                 "); drawing a plain rectangle");
+    sizes.push_back(made);
+    return made.texture ? made.texture : white_;
+}
+
+void SceneRenderer::DropStaleRasters() {
+    // A size unused for a few seconds goes; one replaced by a newer size (a window resized)
+    // goes after half a second, so a resize drag does not pile up full-screen textures.
+    constexpr long long kKeepFrames = 600;
+    constexpr long long kKeepReplacedFrames = 30;
+    for (auto it = vectors_.begin(); it != vectors_.end();) {
+        std::vector<VectorTexture>& sizes = it->second;
+        long long newest = 0;
+        for (const VectorTexture& cached : sizes) newest = std::max(newest, cached.lastUsed);
+        std::erase_if(sizes, [&](const VectorTexture& cached) {
+            const long long idle = frames_ - cached.lastUsed;
+            const bool stale =
+                idle > kKeepFrames || (cached.lastUsed < newest && idle > kKeepReplacedFrames);
+            if (stale && cached.texture) SDL_DestroyTexture(cached.texture);
+            return stale;
+        });
+        it = sizes.empty() ? vectors_.erase(it) : std::next(it);
+    }
+}
+
+SDL_Texture* SceneRenderer::Picture(Runtime& runtime, const std::string& name, Vec2 pixels) {
     if (name.empty()) return white_;
+    if (runtime.Sprites().FindVector(name)) return VectorPicture(runtime, name, pixels);
     const SpriteImage* image = runtime.Sprites().Find(name);
     const bool usable =
         image && image->width > 0 && image->height > 0 && image->width <= kMaxTextureSide &&
@@ -199,8 +258,8 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
                     runtime.Controls().Held(object.touchButton->virtualButton))) {
             color = Shade(color, kPressedShade);
         }
-        DrawPicture(Picture(runtime, object.image->sprite), centre, size, degrees, color, false,
-                    false);
+        DrawPicture(Picture(runtime, object.image->sprite, size), centre, size, degrees, color,
+                    false, false);
     }
     // Right after the button's own picture, so whatever lies on top of the button covers its
     // frame as well.
@@ -303,13 +362,16 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
                 const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
                 const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
                                 std::abs(sprite.size.y) * pixelsPerUnit};
-                DrawPicture(Picture(runtime, sprite.sprite), centre, size, object.Rotation(),
+                const std::string& picture = sprite.PictureAt(object.animation, runtime.Time().now);
+                DrawPicture(Picture(runtime, picture, size), centre, size, object.Rotation(),
                             sprite.color, sprite.size.x < 0, sprite.size.y < 0);
             }
         }
     }
     for (const SceneObject* object : ui) DrawUi(runtime, *object, pressed);
     texts_.EndFrame();
+    ++frames_;
+    DropStaleRasters();
 }
 
 }  // namespace sb

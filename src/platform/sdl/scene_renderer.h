@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -35,9 +36,19 @@ class SceneRenderer {
         int version = 0;
         SDL_Texture* texture = nullptr;
     };
-    /// The texture of a library sprite; the plain white one (with one log line) when the
-    /// library has no usable picture of that name.
-    SDL_Texture* Picture(Runtime& runtime, const std::string& name);
+    /// One raster of a vector sprite; null `texture` records a source that cannot be drawn.
+    struct VectorTexture {
+        int version = 0;
+        int side = 0;
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
+    };
+    /// The texture of a library sprite drawn `pixels` large; the plain white one (with one log
+    /// line) when the library has no usable picture of that name.
+    SDL_Texture* Picture(Runtime& runtime, const std::string& name, Vec2 pixels);
+    SDL_Texture* VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels);
+    /// Frees rasters of sizes no longer drawn.
+    void DropStaleRasters();
     void DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, float degrees, Color color,
                      bool flipX, bool flipY) const;
     void DrawLine(Runtime& runtime, const SceneObject& object) const;
@@ -50,6 +61,9 @@ class SceneRenderer {
     TextCache& texts_;
     SDL_Texture* white_ = nullptr;
     std::map<std::string, SpriteTexture> sprites_;
+    /// Per vector sprite, the sizes drawn lately.
+    std::map<std::string, std::vector<VectorTexture>> vectors_;
+    long long frames_ = 0;
     std::set<std::string> reportedMissing_;
     /// This frame's focused button (see UiLayer::Focused), or null.
     const SceneObject* focused_ = nullptr;
