@@ -202,6 +202,16 @@ TEST_F(MenuAnimations, TheTrailGainsTheCarriersPositionEveryFrameAfterTwoPointer
     }
 }
 
+TEST_F(MenuAnimations, ALineTemplateWithoutPointsIsGivenTheTwoPointerPoints) {
+    Build([](Runtime& game) { BuildTrail(game, 0, 1000); });
+    DrawLineScript& trail = *Named("Carrier").Get<DrawLineScript>();
+    Step(3);
+    const std::vector<Vec3>& line = trail.CurrentLine()->line->points;
+    ASSERT_EQ(line.size(), 5u);
+    EXPECT_EQ(line[0].x, trail.Points()[0].x);
+    EXPECT_EQ(line[1].y, trail.Points()[1].y);
+}
+
 TEST_F(MenuAnimations, AFullTrailDropsItsOldestPointForEachNewOne) {
     // A three-point template: its spare point is dropped in turn like any other.
     Build([](Runtime& game) { BuildTrail(game, 3, 10); });
