@@ -54,8 +54,11 @@ class PreferenceReader : public nlohmann::json_sax<Json> {
         if (depth_ == 0) return NotAnObject();
         if (depth_ == 1) {
             if (fits) {
-                out_.badKeys.erase(key_);
-                out_.values[key_] = static_cast<std::int32_t>(value);
+                if (!out_.badKeys.empty()) out_.badKeys.erase(key_);
+                // Files come sorted from WritePreferenceFile, so the end is nearly always the
+                // right place and the insertion costs no search.
+                out_.values.insert_or_assign(out_.values.end(), std::move(key_),
+                                             static_cast<std::int32_t>(value));
             } else {
                 Bad();
             }

@@ -35,8 +35,7 @@ struct RunResult {
     std::string err;
 };
 
-RunResult RunOnTestScenes(const std::string& script, std::uint64_t seed) {
-    Runtime runtime(PreferenceStore(), seed);
+void AddTestScenes(Runtime& runtime) {
     const auto scene = [](Runtime& game) {
         SceneObject& walker = game.CreateObject("Walker");
         walker.tag = "Thor";
@@ -49,6 +48,11 @@ RunResult RunOnTestScenes(const std::string& script, std::uint64_t seed) {
     };
     runtime.AddScene(0, "Zero", scene);
     runtime.AddScene(1, "One", scene);
+}
+
+RunResult RunOnTestScenes(const std::string& script, std::uint64_t seed) {
+    Runtime runtime(PreferenceStore(), seed);
+    AddTestScenes(runtime);
     std::ostringstream out;
     std::ostringstream err;
     ScriptRunner runner(runtime, out, err, "test.txt");
@@ -275,18 +279,7 @@ TEST(ScriptRunner, FedInPiecesPlaysAsTheWholeScript) {
     ASSERT_EQ(whole.code, 0) << whole.err;
 
     Runtime runtime(PreferenceStore(), 4);
-    const auto scene = [](Runtime& game) {
-        SceneObject& walker = game.CreateObject("Walker");
-        walker.tag = "Thor";
-        walker.Add<Wanderer>();
-        SceneObject& button = game.CreateObject("Go");
-        button.ui = UiRect{};
-        button.button = Button{[&game] { game.DebugLog().Write("clicked"); }};
-        SceneObject& label = game.CreateObject("Label");
-        label.text = TextLabel{"Time\n100"};
-    };
-    runtime.AddScene(0, "Zero", scene);
-    runtime.AddScene(1, "One", scene);
+    AddTestScenes(runtime);
     std::ostringstream out;
     std::ostringstream err;
     ScriptRunner runner(runtime, out, err, "test.txt");
