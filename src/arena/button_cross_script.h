@@ -33,6 +33,9 @@ class ButtonCrossScript : public Behaviour {
     ObjectHandle Thanos;
     ObjectHandle ThanosPointText;
     ObjectHandle ThanosPointText2;
+    /// The smart enemy, authored hidden like `Thanos`; its two labels are those of its
+    /// `ThanosScriptSmart`.
+    ObjectHandle SmartThanos;
     /// The obstacles and their scenery, shown and hidden as one object each.
     ObjectHandle Brick;
     ObjectHandle BGnew;
@@ -137,7 +140,8 @@ class ButtonCrossScript : public Behaviour {
     Sequence HulkActivity();
     Sequence IronActivity();
 
-    /// Whether the enemy was brought into this match by the roster set-up.
+    /// Whether an enemy, plain or smart, was brought into this match by the roster set-up;
+    /// only then can the enemy win.
     bool EnemyInPlay() const { return enemyInPlay_; }
 
     /// Everything the controller keeps for one hero, by reference.
@@ -195,6 +199,7 @@ class ButtonCrossScript : public Behaviour {
     void DrawThree();
     void SeatAll();
     void BringInEnemy();
+    void BringInSmartEnemy();
     void ShowObstacles(bool shown);
 
     void RefreshPointLabels();

@@ -77,6 +77,7 @@ void ButtonCrossScript::EndCapture() {
 
 void ButtonCrossScript::EndBattle() {
     Show(Thanos, false);
+    Show(SmartThanos, false);
     IsGameOver = true;
     const MatchPreferences prefs(Game().Prefs());
     if (prefs.Read(keys::kHardCore) == 1) {

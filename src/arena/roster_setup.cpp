@@ -2,6 +2,7 @@
 
 #include "arena/button_cross_script.h"
 #include "arena/thanos_movement.h"
+#include "arena/thanos_script_smart.h"
 #include "platform/handle_edits.h"
 #include "platform/runtime.h"
 #include "settings/match_preferences.h"
@@ -39,7 +40,10 @@ void ButtonCrossScript::OnCreated() {
         PointOf(hero) = 0;
         DiedOf(hero) = false;
     }
-    ThanosMovement::ThanosPoint = 0;
+    // The enemies' flags too: a volley left due, or a hit still pending, would otherwise act
+    // on this match's first frame.
+    ThanosMovement::ResetClassWide();
+    ThanosScriptSmart::ResetClassWide();
 
     Show(HomeButton, true);
     // Every test reads its key afresh and all of them are made: leftover keys of another mode
@@ -63,6 +67,19 @@ void ButtonCrossScript::OnCreated() {
     if (prefs.Read(keys::kThanos) == 41) {
         SeatAll();
         BringInEnemy();
+    }
+    // The smart-enemy modes seat heroes as the plain-enemy ones do.
+    if (prefs.Read(keys::kSmartThanos) == 21) {
+        DrawTwo();
+        BringInSmartEnemy();
+    }
+    if (prefs.Read(keys::kSmartThanos) == 31) {
+        DrawThree();
+        BringInSmartEnemy();
+    }
+    if (prefs.Read(keys::kSmartThanos) == 41) {
+        SeatAll();
+        BringInSmartEnemy();
     }
     if (prefs.Read(keys::kObsLao) == 1) {
         DrawOne(true);
@@ -120,6 +137,17 @@ void ButtonCrossScript::BringInEnemy() {
     Show(Thanos, true);
     Show(ThanosPointText, true);
     Show(ThanosPointText2, true);
+    enemyInPlay_ = true;
+}
+
+void ButtonCrossScript::BringInSmartEnemy() {
+    Show(SmartThanos, true);
+    if (SceneObject* enemy = SmartThanos.Get()) {
+        if (const ThanosScriptSmart* smart = enemy->Get<ThanosScriptSmart>()) {
+            Show(smart->ThanosPointText, true);
+            Show(smart->ThanosPointText2, true);
+        }
+    }
     enemyInPlay_ = true;
 }
 

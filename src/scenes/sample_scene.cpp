@@ -8,9 +8,9 @@
 #include "frontend/quit.h"
 #include "platform/runtime.h"
 #include "scenes/arena_art.h"
+#include "scenes/enemy_kit.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_builders.h"
-#include "settings/object_tags.h"
 #include "sounds/sound_manager.h"
 
 namespace sb {
@@ -76,19 +76,6 @@ SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& h
     return slot;
 }
 
-void MakeBricks(Runtime& runtime, SceneObject& brick) {
-    for (const float x : {-2.0f, 2.0f}) {
-        SceneObject& wall = runtime.CreateObject(x < 0 ? "BrickLeft" : "BrickRight", &brick);
-        wall.tag = tags::kBrick;
-        wall.SetLocalPosition({x, 0, 0});
-        wall.sprite = SpriteDrawing{kBrickSprite, kWhite, {0.6f, 2.4f}, 0};
-        BodyDef body;
-        body.kind = BodyKind::Static;
-        body.collider.size = {0.6f, 2.4f};
-        wall.AddBody(body);
-    }
-}
-
 }  // namespace
 
 void BuildSampleScene(Runtime& runtime) {
@@ -97,18 +84,12 @@ void BuildSampleScene(Runtime& runtime) {
 
     // World. The heroes come before the controller, so their steering is published before the
     // roster set-up hides anyone.
-    SceneObject& bgNew = runtime.CreateObject("BGnew");
-    bgNew.sprite = SpriteDrawing{kBackgroundSprite, {1, 1, 1, 0.6f}, {18, 10}, -10};
-    bgNew.SetActive(false);
-    SceneObject& brick = runtime.CreateObject("Brick");
-    brick.tag = tags::kBrick;
-    MakeBricks(runtime, brick);
-    brick.SetActive(false);
+    const ObjectHandle bgNew = MakeObstacleScenery(runtime);
+    const ObjectHandle brick = MakeObstacles(runtime);
     SceneObject* heroes[4] = {};
     for (const HeroInfo& info : kRoster) heroes[IndexOf(info.hero)] = &MakeHero(runtime, info.hero);
-    SceneObject& thanos = runtime.CreateObject("Thanos");
-    thanos.sprite = SpriteDrawing{kThanosSprite, kWhite, {1.4f, 1.4f}, 1};
-    thanos.SetActive(false);
+    const EnemyObjects thanos = MakeThanos(runtime);
+    const EnemyObjects smartThanos = MakeSmartThanos(runtime);
 
     // Managers.
     // The back key works even when the arena is the first scene opened (scripts, tests).
@@ -148,14 +129,6 @@ void BuildSampleScene(Runtime& runtime) {
     SceneObject& countDown =
         Label(runtime, "CountDownText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 20}, {320, 150}),
               "Time\n100", 56, kWhite);
-    SceneObject& thanosPoints =
-        Label(runtime, "ThanosPointText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 180}, {200, 80}),
-              "0", 56, {0.75f, 0.45f, 0.9f, 1});
-    thanosPoints.SetActive(false);
-    SceneObject& thanosPoints2 =
-        Label(runtime, "ThanosPointText2", nullptr,
-              Place({0.5f, 1}, {0.5f, 1}, {0, -140}, {200, 80}), "0", 56, {0.75f, 0.45f, 0.9f, 1});
-    thanosPoints2.SetActive(false);
     SceneObject& home = Label(runtime, "HomeButton", nullptr,
                               Place({0.5f, 1}, {0.5f, 1}, {0, -20}, {200, 90}), "Home", 40, kWhite);
     home.image = Image{"", {0.3f, 0.3f, 0.38f, 0.9f}};
@@ -205,11 +178,12 @@ void BuildSampleScene(Runtime& runtime) {
     arena.Captain = heroes[IndexOf(Hero::Captain)]->Handle();
     arena.Hulk = heroes[IndexOf(Hero::Hulk)]->Handle();
     arena.Iron = heroes[IndexOf(Hero::Iron)]->Handle();
-    arena.Thanos = thanos.Handle();
-    arena.ThanosPointText = thanosPoints.Handle();
-    arena.ThanosPointText2 = thanosPoints2.Handle();
-    arena.Brick = brick.Handle();
-    arena.BGnew = bgNew.Handle();
+    arena.Thanos = thanos.enemy;
+    arena.ThanosPointText = thanos.pointText;
+    arena.ThanosPointText2 = thanos.pointText2;
+    arena.SmartThanos = smartThanos.enemy;
+    arena.Brick = brick;
+    arena.BGnew = bgNew;
     arena.CountDownText = countDown.Handle();
     arena.OverPanel = overPanel.Handle();
     arena.ThanosWinsText = thanosWins.Handle();
