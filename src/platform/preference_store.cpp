@@ -162,7 +162,7 @@ std::string ReplaceFile(const fs::path& target, const std::string& text) {
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return "cannot create a file in " + directory.string() + ": " + ErrorText(errno);
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 0777);
     const char* data = text.data();
     std::size_t left = text.size();
     int error = 0;
