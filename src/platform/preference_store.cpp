@@ -216,7 +216,7 @@ std::string Describe(const FileText& file, const PreferenceFileContents& content
 }  // namespace
 
 PreferenceStore::PreferenceStore(fs::path directory, const Log* log)
-    : file_(std::move(directory) / kFileName), log_(log) {
+    : file_((directory.empty() ? fs::path(".") : std::move(directory)) / kFileName), log_(log) {
     Load();
 }
 
@@ -282,14 +282,14 @@ bool PreferenceStore::SetAside(const fs::path& target, const std::string& what, 
 }
 
 void PreferenceStore::Load() {
+    struct stat info {};
+    if (::stat(file_.parent_path().c_str(), &info) != 0) return;  // nothing stored yet
+
+    // Taken before looking, so a file another instance is setting aside and writing back is
+    // seen whole, and two instances never both set aside the same file.
+    const DirectoryLock lock(file_.parent_path() / kLockName);
     int linkError = 0;
     const fs::path target = FollowLinks(file_, linkError);
-    struct stat info {};
-    if (linkError == 0 && ::lstat(target.c_str(), &info) != 0) return;  // nothing stored yet
-
-    // Taken before reading, so a file another instance is setting aside or replacing is seen
-    // whole, and two instances never both set aside the same file.
-    const DirectoryLock lock(file_.parent_path() / kLockName);
     if (linkError != 0) {
         persists_ = false;
         Report("preferences: " + file_.string() + " cannot be followed (" + ErrorText(linkError) +

@@ -207,6 +207,15 @@ TEST_F(PreferenceStoreTest, LinksAreFollowedOnlyWhereTheyMeanIt) {
     EXPECT_EQ(ParsePreferenceFile(Read(synced / "spinbrawl.json")).values,
               (std::map<std::string, std::int32_t>{{"DarkMode", 1}, {"Muted", 1}}));
     EXPECT_TRUE(lines.empty()) << AllLines();
+
+    // A link that leads round in a circle is left as it is, and the player is told.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::create_symlink("prefs.json", dir / "prefs.json");
+    PreferenceStore(dir, &log).SetInt("Muted", 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json"));
+    ASSERT_EQ(lines.size(), 1u) << AllLines();
+    EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
 }
 
 TEST_F(PreferenceStoreTest, InstancesOnOneDirectoryKeepEachOthersKeys) {
