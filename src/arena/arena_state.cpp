@@ -2,6 +2,7 @@
 
 #include "arena/barrier_script.h"
 #include "arena/button_cross_script.h"
+#include "arena/change_base_color.h"
 #include "arena/hero_movement.h"
 #include "arena/kill_ledger.h"
 #include "arena/thanos_movement.h"
@@ -102,6 +103,11 @@ void ReportArenaState(Runtime& runtime, nlohmann::ordered_json& state) {
     state["CaptainMovement"] = {{"RotateRightCaptain", CaptainMovement::RotateRightCaptain}};
     state["HulkMovement"] = {{"RotateRightHulk", HulkMovement::RotateRightHulk}};
     state["IronMovement"] = {{"RotateRightIron", IronMovement::RotateRightIron}};
+    // The capture bases by colour: the counts the capture result compares.
+    const std::array<std::int32_t, 4> bases = CountBases(runtime);
+    nlohmann::ordered_json& counts = state["ChangeBaseColor"];
+    for (const HeroInfo& info : kRoster)
+        counts[std::string(info.baseTag)] = bases[IndexOf(info.hero)];
 }
 
 }  // namespace sb

@@ -99,6 +99,12 @@ void ButtonCrossScript::OnCreated() {
         ShowObstacles(true);
     }
     if (prefs.Read(keys::kObsLao) == 0) ShowObstacles(false);
+
+    // A lit button is a seat in play: a player whose hero sits out has no button to look for.
+    for (const Hero hero : kHeroes) {
+        HeroSeat seat = SeatOf(hero);
+        Show(seat.button, seat.open);
+    }
 }
 
 void ButtonCrossScript::TakeSeats(std::span<const Hero> chosen, bool showChosen) {
