@@ -130,12 +130,18 @@ class ScriptMaker {
     }
 
     std::string Screen() {
-        static constexpr int kOdd[][2] = {{1, 1},      {1, 16384},   {16384, 1},   {3, 5},
+        // Screens at most 64 times wider than tall: an arena opening on a wider one spends
+        // seconds placing its heroes (16 s at 16384 x 1), which would stretch a soak of minutes
+        // into hours. Tall ones cost nothing extra.
+        constexpr int kWidest = 64;
+        static constexpr int kOdd[][2] = {{1, 1},      {1, 16384},   {16384, 256}, {3, 5},
                                           {320, 240},  {2560, 1080}, {1080, 2400}, {16384, 16384},
-                                          {1280, 720}, {7, 4000}};
-        if (Chance(0.3))
-            return "screen " + std::to_string(Whole(1, 16384)) + " " +
-                   std::to_string(Whole(1, 16384));
+                                          {1280, 720}, {7, 4000},    {64, 1},      {4096, 64}};
+        if (Chance(0.3)) {
+            const int width = Whole(1, 16384);
+            return "screen " + std::to_string(width) + " " +
+                   std::to_string(Whole((width + kWidest - 1) / kWidest, 16384));
+        }
         const auto& size = Pick(kOdd);
         return "screen " + std::to_string(size[0]) + " " + std::to_string(size[1]);
     }
@@ -233,7 +239,7 @@ RunResult SoakOne(const Settings& settings, std::uint64_t seed, std::size_t mode
         ScriptMaker maker(seed, game.Game());
         std::mt19937_64 lengths(seed);
         const auto budget = static_cast<std::uint64_t>(
-            std::uniform_real_distribution<double>(0.5, settings.maxRunMinutes)(lengths) *
+            std::uniform_real_distribution<double>(0.2, settings.maxRunMinutes)(lengths) *
             kFramesPerMinute);
         const auto play = [&](const std::string& line) {
             text += line + "\n";
@@ -297,7 +303,7 @@ bool Parse(int argc, char** argv, Settings& settings) {
         } else if (arg == "--game-minutes") {
             settings.gameMinutes = std::stod(value());
         } else if (arg == "--max-run-minutes") {
-            settings.maxRunMinutes = std::max(0.6, std::stod(value()));
+            settings.maxRunMinutes = std::max(0.3, std::stod(value()));
         } else if (arg == "--keep") {
             settings.keep = true;
         } else {

@@ -26,7 +26,7 @@ status=0
 for target in script preference_file; do
   scratch="$(mktemp -d)"
   echo "== fuzz_$target for ${seconds} s"
-  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
       -artifact_prefix="$build/findings/$target-" -print_final_stats=1 "$@" \
       "$scratch" "$root/fuzz/corpus/$target" 2> "$build/fuzz_$target.log"; then
     status=1

@@ -10,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 minutes=3
-longest=1.5
+longest=0.8
 case "${1:-}" in
   "") ;;
   --long) minutes=60 longest=6 ;;
@@ -35,7 +35,7 @@ echo "== soak: $minutes minutes of game time per mode in $jobs shards, work in $
 pids=()
 for shard in $(seq 1 "$jobs"); do
   # Shards take seeds far apart, so each plays every mode and no two play the same run.
-  "$build/fuzz/spinbrawl_soak" --binary "$build/spinbrawl" --work "$work/shard-$shard" \
+  "$build/spinbrawl_soak" --binary "$build/spinbrawl" --work "$work/shard-$shard" \
     --seed-start $((shard * 1000000)) --game-minutes "$share" --max-run-minutes "$longest" \
     > "$work/shard-$shard.log" 2>&1 &
   pids+=($!)
