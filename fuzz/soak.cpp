@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -48,6 +49,9 @@ struct Settings {
     std::string binary;
     fs::path work;
     std::uint64_t seedStart = 1;
+    // This process plays the modes whose number leaves `shard` divided by `shards`.
+    std::size_t shard = 0;
+    std::size_t shards = 1;
     std::uint64_t runs = 0;    // 0: until every mode has its minutes
     double gameMinutes = 0;    // per mode
     double maxRunMinutes = 6;  // game time of one run, at most
@@ -298,6 +302,13 @@ bool Parse(int argc, char** argv, Settings& settings) {
             settings.work = value();
         } else if (arg == "--seed-start") {
             settings.seedStart = std::stoull(value());
+        } else if (arg == "--shard") {
+            const std::string text = value();
+            const auto slash = text.find('/');
+            if (slash == std::string::npos) return false;
+            settings.shard = std::stoul(text.substr(0, slash));
+            settings.shards = std::stoul(text.substr(slash + 1));
+            if (settings.shards == 0 || settings.shard >= settings.shards) return false;
         } else if (arg == "--runs") {
             settings.runs = std::stoull(value());
         } else if (arg == "--game-minutes") {
@@ -315,9 +326,10 @@ bool Parse(int argc, char** argv, Settings& settings) {
         (settings.runs == 0 && settings.gameMinutes <= 0)) {
         std::cerr
             << "usage: spinbrawl_soak --binary SPINBRAWL --work DIR (--runs N | --game-minutes M)\n"
-               "       [--seed-start S] [--max-run-minutes M] [--keep]\n"
+               "       [--seed-start S] [--shard K/N] [--max-run-minutes M] [--keep]\n"
                "Seeds count up from S; a run's mode is its seed modulo the number of modes.\n"
-               "--game-minutes plays until every mode has had that much game time.\n";
+               "--game-minutes plays until every mode has had that much game time; --shard K/N\n"
+               "plays only the modes whose number modulo N is K, so N processes share the work.\n";
         return false;
     }
     return true;
@@ -335,19 +347,23 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(settings.work);
     const auto started = std::chrono::steady_clock::now();
-    std::vector<std::uint64_t> framesPerMode(kModes, 0);
+    // Game time of each mode this shard plays.
+    std::map<std::size_t, std::uint64_t> framesPerMode;
+    for (std::size_t mode = settings.shard; mode < kModes; mode += settings.shards)
+        framesPerMode[mode] = 0;
     const auto target = static_cast<std::uint64_t>(settings.gameMinutes * kFramesPerMinute);
     const auto done = [&] {
         return std::all_of(framesPerMode.begin(), framesPerMode.end(),
-                           [&](std::uint64_t frames) { return frames >= target; });
+                           [&](const auto& mode) { return mode.second >= target; });
     };
     std::uint64_t runs = 0;
     std::uint64_t failures = 0;
-    for (std::uint64_t seed = settings.seedStart; settings.runs ? runs < settings.runs : !done();
-         ++seed) {
+    for (std::uint64_t seed = settings.seedStart;
+         !framesPerMode.empty() && (settings.runs ? runs < settings.runs : !done()); ++seed) {
         // Each seed stands for one mode, so a seed alone names a run.
         const std::size_t mode = seed % kModes;
-        if (!settings.runs && framesPerMode[mode] >= target) continue;
+        if (!framesPerMode.count(mode) || (!settings.runs && framesPerMode[mode] >= target))
+            continue;
         const RunResult result = SoakOne(settings, seed, mode);
         ++runs;
         framesPerMode[mode] += result.frames;
@@ -356,15 +372,22 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::uint64_t frames = 0;
-    for (std::uint64_t f : framesPerMode) frames += f;
-    const auto [least, most] = std::minmax_element(framesPerMode.begin(), framesPerMode.end());
+    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t most = 0;
+    std::string names;
+    for (const auto& [mode, played] : framesPerMode) {
+        frames += played;
+        least = std::min(least, played);
+        most = std::max(most, played);
+        names += (names.empty() ? "" : " ") + ModeName(mode);
+    }
+    if (framesPerMode.empty()) least = 0;
     std::printf(
-        "soak: %llu runs, %llu failed; %.1f hours of game time (each of %zu modes %.1f to %.1f "
-        "minutes); %.0f s wall, %.0f frames/s played twice\n",
+        "soak: %llu runs, %llu failed; %.2f hours of game time, each mode %.1f to %.1f minutes "
+        "(%s); %.0f s wall, %.0f frames/s, each played twice\n",
         static_cast<unsigned long long>(runs), static_cast<unsigned long long>(failures),
-        static_cast<double>(frames) / kFramesPerMinute / 60, kModes,
-        static_cast<double>(*least) / kFramesPerMinute,
-        static_cast<double>(*most) / kFramesPerMinute, seconds,
-        static_cast<double>(frames) / seconds);
+        static_cast<double>(frames) / kFramesPerMinute / 60,
+        static_cast<double>(least) / kFramesPerMinute, static_cast<double>(most) / kFramesPerMinute,
+        names.c_str(), seconds, static_cast<double>(frames) / seconds);
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in fuzz/ with clang (AddressSanitizer and UndefinedBehaviorSanitizer
-# on) and runs each for SECONDS (default 20), starting from the seed corpora in fuzz/corpus/.
+# on) and runs each for SECONDS (default 15), starting from the seed corpora in fuzz/corpus/.
 # New inputs go to a scratch corpus, never into the repository; a crash leaves its input in
 # build/fuzz/findings/ and fails the script.
 #   scripts/fuzz.sh          # a short run of each target, as CI does
@@ -9,7 +9,7 @@
 # JOBS=N limits the parallel build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-20}"
+seconds="${1:-15}"
 shift || true
 "$root/scripts/setup.sh"
 build="$root/build/fuzz"

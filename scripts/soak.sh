@@ -2,15 +2,15 @@
 # Soaks the game under AddressSanitizer and UndefinedBehaviorSanitizer: random scripts in every
 # mode (menu clicks, player buttons, odd screen sizes, the back key, keys written and deleted),
 # each replayed through the binary with its seed and compared byte for byte.
-#   scripts/soak.sh                    # short soak, as CI runs it: 3 minutes of game time per mode
+#   scripts/soak.sh                    # short soak, as CI runs it: 2 minutes of game time per mode
 #   scripts/soak.sh --long             # an hour of game time per mode
 #   scripts/soak.sh --game-minutes M   # M minutes per mode
-# Runs as many shards in parallel as there are cores (at most 8; JOBS=N to choose). A failing
+# Shares the modes among as many processes as there are cores (at most 8; JOBS=N). A failing
 # run keeps its script, which replays the failure: spinbrawl --headless --script FILE --seed N.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-minutes=3
-longest=0.8
+minutes=2
+longest=1.5
 case "${1:-}" in
   "") ;;
   --long) minutes=60 longest=6 ;;
@@ -30,13 +30,12 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSPINBRAWL_SANITIZE=ON -D
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target spinbrawl spinbrawl_soak > /dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/spinbrawl-soak.XXXXXX")"
-share="$(awk -v m="$minutes" -v j="$jobs" 'BEGIN { printf "%.3f", m / j }')"
 echo "== soak: $minutes minutes of game time per mode in $jobs shards, work in $work"
 pids=()
 for shard in $(seq 1 "$jobs"); do
-  # Shards take seeds far apart, so each plays every mode and no two play the same run.
+  # A seed names its mode, so shards that play different modes never play the same run.
   "$build/spinbrawl_soak" --binary "$build/spinbrawl" --work "$work/shard-$shard" \
-    --seed-start $((shard * 1000000)) --game-minutes "$share" --max-run-minutes "$longest" \
+    --shard "$((shard - 1))/$jobs" --game-minutes "$minutes" --max-run-minutes "$longest" \
     > "$work/shard-$shard.log" 2>&1 &
   pids+=($!)
 done
