@@ -379,7 +379,8 @@ int main(int argc, char** argv) {
         frames += played;
         least = std::min(least, played);
         most = std::max(most, played);
-        names += (names.empty() ? "" : " ") + ModeName(mode);
+        if (!names.empty()) names += ' ';
+        names += ModeName(mode);
     }
     if (framesPerMode.empty()) least = 0;
     std::printf(
