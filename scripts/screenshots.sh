@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes screenshots of the arenas as players meet them, each at 16:9 (1920x1080) and in portrait
-# (600x800), into the folder given (default build/screenshots). Builds a Release binary first,
-# as play.sh does; runs under the dummy video and audio drivers, so no display is needed.
+# Makes screenshots of the arenas, Galaxian too, as players meet them, each at 16:9 (1920x1080)
+# and in portrait (600x800), into the folder given (default build/screenshots). Builds a Release
+# binary first, as play.sh does; runs under the dummy video and audio drivers, so no display is
+# needed.
 # Usage: [SCREENSHOT_SIZES="WxH ..."] scripts/screenshots.sh [OUT_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,6 +35,11 @@ scripts[capture-two-start]=$'pref HowManyPlayer 2\nload 2\nframes 2\n'
 # Heroes walk over some bases.
 scripts[capture-four-match]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 2.5\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nframes 20\nhold Jump\nhold Jump4\nwait 2\nrelease Jump\nrelease Jump4\nframes 2\n'
 scripts[capture-four-result]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 3\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nwait 46.5\n'
+scripts[galaxian-two-start]=$'pref GalaxyPlayer 2\nload 3\nwait 2.5\n'
+# Two paddles turned round, the ball on its way.
+scripts[galaxian-four-match]=$'pref GalaxyPlayer 4\nload 3\nwait 1\ntap Jump\ntap Jump4\nwait 2.2\n'
+# Nobody touches a button: with seed 3 IronCaptain wins 10 to 5.
+scripts[galaxian-three-result]=$'pref GalaxyPlayer 3\nload 3\nwait 150\n'
 
 # Other shapes on request, e.g. SCREENSHOT_SIZES="1024x768 2560x1080".
 read -r -a sizes <<< "${SCREENSHOT_SIZES:-1920x1080 600x800}"

@@ -131,6 +131,7 @@ void RegisterArenaArt(Runtime& runtime) {
     }
     sprites.Add(kPadSprite, RoundedBox(150, 112, 28, 5, 0.7f));
     sprites.Add(kBaseSprite, RoundedBox(48, 48, 6, 5, 0.55f));
+    sprites.Add(kDiscSprite, Disc(64, {1, 1, 1, 1}, false));
     clips.Add(kThanosBlastClip, Tone(220, 90, 0.35f, 0.5f));
     clips.Add(kButtonFxClip, Tone(1200, 1200, 0.05f, 0));
 }

@@ -25,6 +25,8 @@ std::string BlastClip(Hero hero);
 inline constexpr const char* kPadSprite = "ArenaPad";
 /// A white tile with a darker frame: the capture bases, tinted by their owner's colour.
 inline constexpr const char* kBaseSprite = "ArenaBase";
+/// A plain white disc: the paddle-and-ball arena's ball.
+inline constexpr const char* kDiscSprite = "ArenaDisc";
 inline constexpr const char* kThanosBlastClip = "ThanosBlast";
 inline constexpr const char* kButtonFxClip = "ButtonFx";
 

@@ -2,11 +2,13 @@
 
 #include "sounds/menu_sound_manager.h"
 #include "sounds/sound_manager.h"
+#include "sounds/sound_manager_galaxian.h"
 
 namespace sb {
 
 void ResetSoundState() {
     SoundManager::instance.Reset();
+    SoundManagerGalaxian::instance.Reset();
     MenuSoundManager::instance.Reset();
 }
 
