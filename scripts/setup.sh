@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
   appstream  # validates the desktop metadata in tests/packaging_test.sh
+  # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()
