@@ -134,17 +134,12 @@ class ScriptMaker {
     }
 
     std::string Screen() {
-        // Screens at most 64 times wider than tall: an arena opening on a wider one spends
-        // seconds placing its heroes (16 s at 16384 x 1), which would stretch a soak of minutes
-        // into hours. Tall ones cost nothing extra.
-        constexpr int kWidest = 64;
         static constexpr int kOdd[][2] = {{1, 1},      {1, 16384},   {16384, 256}, {3, 5},
                                           {320, 240},  {2560, 1080}, {1080, 2400}, {16384, 16384},
-                                          {1280, 720}, {7, 4000},    {64, 1},      {4096, 64}};
+                                          {1280, 720}, {7, 4000},    {64, 1},      {16384, 1}};
         if (Chance(0.3)) {
             const int width = Whole(1, 16384);
-            return "screen " + std::to_string(width) + " " +
-                   std::to_string(Whole((width + kWidest - 1) / kWidest, 16384));
+            return "screen " + std::to_string(width) + " " + std::to_string(Whole(1, 16384));
         }
         const auto& size = Pick(kOdd);
         return "screen " + std::to_string(size[0]) + " " + std::to_string(size[1]);

@@ -76,6 +76,10 @@ constexpr float kStartReach = 0.55f;
 constexpr float kStartSearchStep = 0.1f;
 /// Room kept between a starting hero and any label, world units.
 constexpr float kStartClearance = 0.35f;
+/// How far from the ideal point a start is looked for, world units: more than any landscape or
+/// portrait screen's whole quarter, so only freak shapes (16384 x 1) are cut down to a window,
+/// whose search would otherwise grow with the screen's width.
+constexpr float kStartSearchReach = 12;
 
 /// The button of a player's corner, hugging the corner.
 UiRect PadRect(const Seat& seat) {
@@ -233,8 +237,12 @@ void ChooseStarts(ArenaField& field, const std::vector<Rect>& obstacles) {
         Vec2 start = ideal;
         int rank = 0;
         float nearest = std::numeric_limits<float>::infinity();
-        for (float x = fromAxis; x <= limitX; x += kStartSearchStep) {
-            for (float y = fromAxis; y <= limitY; y += kStartSearchStep) {
+        const float lowX = std::max(fromAxis, std::abs(ideal.x) - kStartSearchReach);
+        const float highX = std::min(limitX, std::abs(ideal.x) + kStartSearchReach);
+        const float lowY = std::max(fromAxis, std::abs(ideal.y) - kStartSearchReach);
+        const float highY = std::min(limitY, std::abs(ideal.y) + kStartSearchReach);
+        for (float x = lowX; x <= highX; x += kStartSearchStep) {
+            for (float y = lowY; y <= highY; y += kStartSearchStep) {
                 const Vec2 candidate{seat.sideX * x, seat.sideY * y};
                 if (!ClearOfCover(field, candidate, ArenaField::kHeroRadius + kStartClearance))
                     continue;
