@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/runtime.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/texture_serial.h"
 
 namespace sb {
 
@@ -35,10 +38,26 @@ bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-void SetTint(SDL_Texture* texture, Color color) {
-    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+SDL_Color ToSdl(Color color) {
+    return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
 }
+
+/// 64-bit FNV-1a over the bytes of plain values: cheap, and a collision between two frames in
+/// a row is as likely as winning a lottery twice.
+class Digester {
+  public:
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (const unsigned char byte : bytes) hash_ = (hash_ ^ byte) * 1099511628211ull;
+    }
+    std::uint64_t Value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::uint8_t* rgba) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
@@ -52,19 +71,58 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const st
 
 }  // namespace
 
+/// One frame's calls into SDL's renderer, in order.
+struct SceneRenderer::DrawList {
+    /// A textured rectangle, or (without texture) `vertexCount` vertices from `firstVertex`.
+    struct Command {
+        Picture picture;
+        SDL_FRect target{};
+        float degrees = 0;
+        SDL_Color tint{};
+        int flip = 0;
+        int firstVertex = 0;
+        int vertexCount = 0;
+    };
+    SDL_Color background{};
+    Screen screen;
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+
+    std::uint64_t Digest() const {
+        Digester digest;
+        digest.Add(background);
+        digest.Add(screen.width);
+        digest.Add(screen.height);
+        for (const Command& c : commands) {
+            // The serial, not the address, names the picture.
+            digest.Add(c.picture.serial);
+            digest.Add(c.target);
+            digest.Add(c.degrees);
+            digest.Add(c.tint);
+            digest.Add(c.flip);
+            digest.Add(c.vertexCount);
+        }
+        for (const SDL_Vertex& v : vertices) {
+            digest.Add(v.position);
+            digest.Add(v.color);
+        }
+        return digest.Value();
+    }
+};
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts)
-    : renderer_(renderer), texts_(texts) {
+    : renderer_(renderer), texts_(texts), list_(std::make_unique<DrawList>()) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = MakeTexture(renderer_, 1, 1, white);
+    white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial()};
 }
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [name, sprite] : sprites_)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
-    if (white_) SDL_DestroyTexture(white_);
+    if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
-SDL_Texture* SceneRenderer::Picture(Runtime& runtime, const std::string& name) {
+SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std::string& name) {
     if (name.empty()) return white_;
     const SpriteImage* image = runtime.Sprites().Find(name);
     const bool usable =
@@ -79,16 +137,17 @@ SDL_Texture* SceneRenderer::Picture(Runtime& runtime, const std::string& name) {
         return white_;
     }
     SpriteTexture& cached = sprites_[name];
-    if (cached.texture && cached.version == image->version) return cached.texture;
+    if (cached.texture && cached.version == image->version) return {cached.texture, cached.serial};
     if (cached.texture) SDL_DestroyTexture(cached.texture);
     cached.texture = MakeTexture(renderer_, image->width, image->height, image->rgba.data());
     cached.version = image->version;
-    return cached.texture ? cached.texture : white_;
+    cached.serial = NextTextureSerial();
+    return cached.texture ? Picture{cached.texture, cached.serial} : white_;
 }
 
-void SceneRenderer::DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, float degrees,
-                                Color color, bool flipX, bool flipY) const {
-    if (!texture || !Finite(centre) || !Finite(size) || !std::isfinite(degrees)) return;
+void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color,
+                               bool flipX, bool flipY) {
+    if (!picture.texture || !Finite(centre) || !Finite(size) || !std::isfinite(degrees)) return;
     if (size.x <= 0 || size.y <= 0) return;
     // Whatever lies wholly off screen is skipped; that also keeps absurd coordinates away from
     // the renderer's integer maths.
@@ -96,15 +155,17 @@ void SceneRenderer::DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, fl
     if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > screenWidth_ ||
         centre.y - reach > screenHeight_)
         return;
-    SetTint(texture, color);
-    const SDL_FRect target{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    DrawList::Command command;
+    command.picture = picture;
+    command.target = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
     // The game turns counter-clockwise on screen; SDL turns clockwise.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -degrees, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    command.degrees = -degrees;
+    command.tint = ToSdl(color);
+    command.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    list_->commands.push_back(command);
 }
 
-void SceneRenderer::DrawLine(Runtime& runtime, const SceneObject& object) const {
+void SceneRenderer::AddLine(Runtime& runtime, const SceneObject& object) {
     const Line& line = *object.line;
     const Camera& camera = runtime.MainCamera();
     const Screen& screen = runtime.ScreenSize();
@@ -112,10 +173,9 @@ void SceneRenderer::DrawLine(Runtime& runtime, const SceneObject& object) const 
         static_cast<float>(screen.height) / (2 * camera.orthographicHalfHeight);
     const float halfWidth = std::max(0.5f, line.width * pixelsPerUnit * 0.5f);
     if (!std::isfinite(halfWidth)) return;
-    const SDL_Color color{Channel(line.color.r), Channel(line.color.g), Channel(line.color.b),
-                          Channel(line.color.a)};
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(line.points.size() * 6);
+    const SDL_Color color = ToSdl(line.color);
+    std::vector<SDL_Vertex>& vertices = list_->vertices;
+    const std::size_t first = vertices.size();
     for (std::size_t i = 1; i < line.points.size(); ++i) {
         const Vec2 a = camera.WorldToScreen(XY(line.points[i - 1]), screen);
         const Vec2 b = camera.WorldToScreen(XY(line.points[i]), screen);
@@ -138,12 +198,14 @@ void SceneRenderer::DrawLine(Runtime& runtime, const SceneObject& object) const 
         for (const int corner : {0, 1, 2, 0, 2, 3})
             vertices.push_back({{corners[corner].x, corners[corner].y}, color, {0, 0}});
     }
-    if (!vertices.empty())
-        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                           nullptr, 0);
+    if (vertices.size() == first) return;
+    DrawList::Command command;
+    command.firstVertex = static_cast<int>(first);
+    command.vertexCount = static_cast<int>(vertices.size() - first);
+    list_->commands.push_back(command);
 }
 
-void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
+void SceneRenderer::AddWorldText(Runtime& runtime, const SceneObject& object) {
     const TextLabel& label = *object.text;
     const Camera& camera = runtime.MainCamera();
     const Screen& screen = runtime.ScreenSize();
@@ -156,13 +218,12 @@ void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
                    label.align, 0);
     if (!entry) return;
     const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
-    DrawPicture(entry->texture, centre,
-                {static_cast<float>(entry->width), static_cast<float>(entry->height)},
-                object.Rotation(), label.color, false, false);
+    AddPicture({entry->texture, entry->serial}, centre,
+               {static_cast<float>(entry->width), static_cast<float>(entry->height)},
+               object.Rotation(), label.color, false, false);
 }
 
-void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
-                           const SceneObject* pressed) {
+void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed) {
     const Rect rect = runtime.Ui().ScreenRect(object);
     if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
     const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
@@ -179,19 +240,19 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
                     runtime.Controls().Held(object.touchButton->virtualButton))) {
             color = Shade(color, kPressedShade);
         }
-        DrawPicture(Picture(runtime, object.image->sprite), centre, size, degrees, color, false,
-                    false);
+        AddPicture(SpritePicture(runtime, object.image->sprite), centre, size, degrees, color,
+                   false, false);
     }
     if (object.slider) {
         const Slider& slider = *object.slider;
-        DrawPicture(white_, centre, size, degrees, kSliderTrack, false, false);
+        AddPicture(white_, centre, size, degrees, kSliderTrack, false, false);
         const float span = slider.maxValue - slider.minValue;
         float fraction = span > 0 ? (slider.value - slider.minValue) / span : 0;
         fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0;
         if (fraction > 0) {
             const Vec2 fillSize{size.x * fraction, size.y};
-            DrawPicture(white_, {rect.min.x + fillSize.x * 0.5f, centre.y}, fillSize, degrees,
-                        slider.fill, false, false);
+            AddPicture(white_, {rect.min.x + fillSize.x * 0.5f, centre.y}, fillSize, degrees,
+                       slider.fill, false, false);
         }
     }
     if (object.text) {
@@ -206,19 +267,21 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
         float x = centre.x;
         if (label.align == TextAlign::Left) x = rect.min.x + textSize.x * 0.5f;
         if (label.align == TextAlign::Right) x = rect.max.x - textSize.x * 0.5f;
-        DrawPicture(entry->texture, {x, centre.y}, textSize, degrees, label.color, false, false);
+        AddPicture({entry->texture, entry->serial}, {x, centre.y}, textSize, degrees, label.color,
+                   false, false);
     }
 }
 
-void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
+void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     const Screen& screen = runtime.ScreenSize();
     screenWidth_ = static_cast<float>(screen.width);
     screenHeight_ = static_cast<float>(screen.height);
     const Camera& camera = runtime.MainCamera();
-    const Color& background = camera.background;
-    SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
-                           Channel(background.b), 255);
-    SDL_RenderClear(renderer_);
+    list_->commands.clear();
+    list_->vertices.clear();
+    list_->background = ToSdl(camera.background);
+    list_->background.a = 255;
+    list_->screen = screen;
 
     const std::vector<SceneObject*> objects = runtime.ObjectsInHierarchyOrder();
     enum class Kind { Sprite, Line, Text };
@@ -252,21 +315,54 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
         for (const WorldItem& item : world) {
             const SceneObject& object = *item.object;
             if (item.kind == Kind::Line) {
-                DrawLine(runtime, object);
+                AddLine(runtime, object);
             } else if (item.kind == Kind::Text) {
-                DrawWorldText(runtime, object);
+                AddWorldText(runtime, object);
             } else {
                 const SpriteDrawing& sprite = *object.sprite;
                 const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
                 const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
                                 std::abs(sprite.size.y) * pixelsPerUnit};
-                DrawPicture(Picture(runtime, sprite.sprite), centre, size, object.Rotation(),
-                            sprite.color, sprite.size.x < 0, sprite.size.y < 0);
+                AddPicture(SpritePicture(runtime, sprite.sprite), centre, size, object.Rotation(),
+                           sprite.color, sprite.size.x < 0, sprite.size.y < 0);
             }
         }
     }
-    for (const SceneObject* object : ui) DrawUi(runtime, *object, pressed);
+    for (const SceneObject* object : ui) AddUi(runtime, *object, pressed);
     texts_.EndFrame();
+    digest_ = list_->Digest();
+}
+
+void SceneRenderer::Submit() {
+    const DrawList& list = *list_;
+    SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b,
+                           list.background.a);
+    SDL_RenderClear(renderer_);
+    for (const DrawList::Command& c : list.commands) {
+        if (!c.picture.texture) {
+            SDL_RenderGeometry(renderer_, nullptr, list.vertices.data() + c.firstVertex,
+                               c.vertexCount, nullptr, 0);
+            continue;
+        }
+        SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+        SDL_RenderCopyExF(renderer_, c.picture.texture, nullptr, &c.target, c.degrees, nullptr,
+                          static_cast<SDL_RendererFlip>(c.flip));
+    }
+    drawn_ = digest_;
+    drawnValid_ = true;
+}
+
+void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
+    Prepare(runtime, pressed);
+    Submit();
+}
+
+bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) {
+    Prepare(runtime, pressed);
+    if (drawnValid_ && digest_ == drawn_) return false;
+    Submit();
+    return true;
 }
 
 }  // namespace sb

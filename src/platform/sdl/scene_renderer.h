@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -17,6 +19,8 @@ class TextCache;
 
 /// Draws a runtime's objects: the camera's background, then world sprites, lines and labels by
 /// draw order, then the screen-space UI in hierarchy order, all at the runtime's screen size.
+/// Each frame is first written down as a list of draw calls; a frame whose list is the same as
+/// the last one drawn need not be drawn again.
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, TextCache& texts);
@@ -27,26 +31,50 @@ class SceneRenderer {
     /// Draws one frame into the back buffer. `pressed` is the UI button a finger or the mouse
     /// holds down, drawn darker as feedback; it may be null.
     void Draw(Runtime& runtime, const SceneObject* pressed = nullptr);
+    /// Draws the frame only when it would differ from the last one drawn, or after
+    /// `Invalidate`; false, with the back buffer untouched, when it would look the same.
+    bool DrawIfChanged(Runtime& runtime, const SceneObject* pressed = nullptr);
+    /// The next `DrawIfChanged` draws: the window lost its picture (exposed, resized, reset).
+    void Invalidate() { drawnValid_ = false; }
+    /// The digest of the last frame's draw list, for tests.
+    std::uint64_t Digest() const { return digest_; }
 
   private:
+    struct DrawList;
     struct SpriteTexture {
         int version = 0;
         SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;
+    };
+    /// A texture and what tells it apart from every other: addresses of freed textures come
+    /// back for new pictures, serials never do.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;
     };
     /// The texture of a library sprite; the plain white one (with one log line) when the
     /// library has no usable picture of that name.
-    SDL_Texture* Picture(Runtime& runtime, const std::string& name);
-    void DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, float degrees, Color color,
-                     bool flipX, bool flipY) const;
-    void DrawLine(Runtime& runtime, const SceneObject& object) const;
-    void DrawWorldText(Runtime& runtime, const SceneObject& object);
-    void DrawUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);
+    Picture SpritePicture(Runtime& runtime, const std::string& name);
+    void AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color, bool flipX,
+                    bool flipY);
+    void AddLine(Runtime& runtime, const SceneObject& object);
+    void AddWorldText(Runtime& runtime, const SceneObject& object);
+    void AddUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);
+    /// Writes this frame's draw list and its digest; the textures it names stay alive until
+    /// the next call.
+    void Prepare(Runtime& runtime, const SceneObject* pressed);
+    void Submit();
 
     SDL_Renderer* renderer_;
     TextCache& texts_;
-    SDL_Texture* white_ = nullptr;
+    Picture white_;
     std::map<std::string, SpriteTexture> sprites_;
     std::set<std::string> reportedMissing_;
+    std::unique_ptr<DrawList> list_;
+    std::uint64_t digest_ = 0;
+    /// The digest of the picture in the back buffer, when `drawnValid_`.
+    std::uint64_t drawn_ = 0;
+    bool drawnValid_ = false;
     /// This frame's screen, for culling what lies outside it.
     float screenWidth_ = 0;
     float screenHeight_ = 0;
