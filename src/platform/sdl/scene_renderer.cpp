@@ -59,30 +59,47 @@ class Digester {
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 
+// The layout of window surfaces and of rendered text: SDL's software renderer blends it onto
+// the window with its fast blitter, other layouts through a slower general one.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Largest picture the software renderer keeps ready-made at the size and colour it is drawn.
+constexpr int kMaxPreparedPixels = 4096 * 4096;
+
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::uint8_t* rgba) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, kTextureFormat,
+                          pixels.data(), width * 4) != 0)
+        return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 
+bool Software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
+
+/// A textured rectangle, or (without texture) `vertexCount` vertices from `firstVertex`.
+struct SceneRenderer::DrawCommand {
+    Picture picture;
+    SDL_FRect target{};
+    float degrees = 0;
+    SDL_Color tint{};
+    int flip = 0;
+    int firstVertex = 0;
+    int vertexCount = 0;
+};
 
 /// One frame's calls into SDL's renderer, in order.
 struct SceneRenderer::DrawList {
-    /// A textured rectangle, or (without texture) `vertexCount` vertices from `firstVertex`.
-    struct Command {
-        Picture picture;
-        SDL_FRect target{};
-        float degrees = 0;
-        SDL_Color tint{};
-        int flip = 0;
-        int firstVertex = 0;
-        int vertexCount = 0;
-    };
+    using Command = DrawCommand;
     SDL_Color background{};
     Screen screen;
     std::vector<Command> commands;
@@ -111,7 +128,10 @@ struct SceneRenderer::DrawList {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts)
-    : renderer_(renderer), texts_(texts), list_(std::make_unique<DrawList>()) {
+    : renderer_(renderer),
+      texts_(texts),
+      list_(std::make_unique<DrawList>()),
+      prepare_(Software(renderer)) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial()};
 }
@@ -119,6 +139,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts)
 SceneRenderer::~SceneRenderer() {
     for (auto& [name, sprite] : sprites_)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    for (auto& [key, prepared] : prepared_) SDL_DestroyTexture(prepared.texture);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
@@ -333,6 +354,44 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     digest_ = list_->Digest();
 }
 
+SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height) {
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    SDL_QueryTexture(c.picture.texture, nullptr, nullptr, &pictureWidth, &pictureHeight);
+    const bool white = c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && c.tint.a == 255;
+    if (white && c.flip == 0 && width == pictureWidth && height == pictureHeight) return nullptr;
+    const std::uint32_t tint = static_cast<std::uint32_t>(c.tint.r) << 24 |
+                               static_cast<std::uint32_t>(c.tint.g) << 16 |
+                               static_cast<std::uint32_t>(c.tint.b) << 8 | c.tint.a;
+    const PreparedKey key{c.picture.serial, tint, width, height, c.flip};
+    if (const auto it = prepared_.find(key); it != prepared_.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    // Copied, not blended, so the picture keeps its own transparency for the blend onto the
+    // screen later.
+    SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+    const bool drawn = SDL_SetRenderTarget(renderer_, texture) == 0 &&
+                       SDL_RenderCopyEx(renderer_, c.picture.texture, nullptr, nullptr, 0, nullptr,
+                                        static_cast<SDL_RendererFlip>(c.flip)) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
+    if (!drawn) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Smooth edges when it is turned.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    prepared_[key] = {texture, true};
+    return texture;
+}
+
 void SceneRenderer::Submit() {
     const DrawList& list = *list_;
     SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b,
@@ -344,10 +403,38 @@ void SceneRenderer::Submit() {
                                c.vertexCount, nullptr, 0);
             continue;
         }
+        // SDL's software renderer scales and tints every picture on every frame, most of what
+        // a frame costs it; a picture kept ready at its size and colour is only blended (and
+        // turned, for one that turns: every angle would need a picture of its own).
+        // Whole pixels cut the way SDL's software renderer cuts them, so nothing moves.
+        const int width = static_cast<int>(c.target.w);
+        const int height = static_cast<int>(c.target.h);
+        SDL_Texture* ready =
+            prepare_ && width > 0 && height > 0 && width * height <= kMaxPreparedPixels
+                ? Prepared(c, width, height)
+                : nullptr;
+        if (ready) {
+            const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
+                              height};
+            if (c.degrees == 0)
+                SDL_RenderCopy(renderer_, ready, nullptr, &at);
+            else
+                SDL_RenderCopyEx(renderer_, ready, nullptr, &at, c.degrees, nullptr, SDL_FLIP_NONE);
+            continue;
+        }
         SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
         SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
         SDL_RenderCopyExF(renderer_, c.picture.texture, nullptr, &c.target, c.degrees, nullptr,
                           static_cast<SDL_RendererFlip>(c.flip));
+    }
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = prepared_.erase(it);
     }
     drawn_ = digest_;
     drawnValid_ = true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "platform/geometry.h"
 
@@ -40,7 +41,14 @@ class SceneRenderer {
     std::uint64_t Digest() const { return digest_; }
 
   private:
+    struct DrawCommand;
     struct DrawList;
+    struct PreparedTexture {
+        SDL_Texture* texture = nullptr;
+        bool used = false;
+    };
+    /// Picture serial, tint as 0xRRGGBBAA, width, height, flip.
+    using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int>;
     struct SpriteTexture {
         int version = 0;
         SDL_Texture* texture = nullptr;
@@ -64,6 +72,10 @@ class SceneRenderer {
     /// the next call.
     void Prepare(Runtime& runtime, const SceneObject* pressed);
     void Submit();
+    /// The command's picture made once at `width` x `height` pixels with its tint and flip, for
+    /// a renderer that would otherwise redo that on every frame; null when there is nothing to
+    /// do or it cannot be made.
+    SDL_Texture* Prepared(const DrawCommand& command, int width, int height);
 
     SDL_Renderer* renderer_;
     TextCache& texts_;
@@ -71,6 +83,10 @@ class SceneRenderer {
     std::map<std::string, SpriteTexture> sprites_;
     std::set<std::string> reportedMissing_;
     std::unique_ptr<DrawList> list_;
+    /// Whether pictures are kept ready at the size and colour they are drawn (see Prepared).
+    bool prepare_ = false;
+    /// Dropped when a drawn frame no longer uses them.
+    std::map<PreparedKey, PreparedTexture> prepared_;
     std::uint64_t digest_ = 0;
     /// The digest of the picture in the back buffer, when `drawnValid_`.
     std::uint64_t drawn_ = 0;
