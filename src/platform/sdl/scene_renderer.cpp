@@ -127,11 +127,11 @@ struct SceneRenderer::DrawList {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Pictures pictures)
     : renderer_(renderer),
       texts_(texts),
       list_(std::make_unique<DrawList>()),
-      prepare_(Software(renderer)) {
+      prepare_(pictures == Pictures::Fastest && Software(renderer)) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial()};
 }

@@ -24,7 +24,15 @@ class TextCache;
 /// the last one drawn need not be drawn again.
 class SceneRenderer {
   public:
-    SceneRenderer(SDL_Renderer* renderer, TextCache& texts);
+    /// How pictures reach the screen.
+    enum class Pictures {
+        /// Kept ready at the size and tint they are drawn where the renderer is SDL's software
+        /// one, which would otherwise scale and tint them again on every frame.
+        Fastest,
+        /// Always straight from their textures (to compare against).
+        Direct,
+    };
+    SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Pictures pictures = Pictures::Fastest);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
