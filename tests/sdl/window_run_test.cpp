@@ -88,22 +88,30 @@ std::unique_ptr<Runtime> PixelGame(const Options&, std::uint64_t seed,
     return runtime;
 }
 
+/// Plays `script` on the pixel scene in a window and reads back the screenshot it ends with.
+::testing::AssertionResult PlayPixelGame(Options options, const std::string& name,
+                                         const std::string& script, test::PngPicture& picture) {
+    options.script = WriteScript(name + ".txt", script);
+    options.screenshot = TempPath(name + ".png");
+    std::remove(options.screenshot.c_str());
+    std::istringstream noInput;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunWindowed(options, noInput, out, err, PixelGame);
+    if (code != 0 || !err.str().empty())
+        return ::testing::AssertionFailure() << "exit code " << code << ": " << err.str();
+    if (!picture.Load(options.screenshot)) return ::testing::AssertionFailure() << "no screenshot";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(WindowRun, ScreenshotShowsSpritesLinesTextAndUiAnchoredAfterAResize) {
     Options options;
     options.windowWidth = 800;
     options.windowHeight = 450;
     options.fast = true;
-    options.script = WriteScript("pixels.txt", "wait 0.05\nscreen 1000 500\nwait 0.05\n");
-    options.screenshot = TempPath("pixels.png");
-    std::remove(options.screenshot.c_str());
-    std::istringstream noInput;
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(RunWindowed(options, noInput, out, err, PixelGame), 0) << err.str();
-    EXPECT_EQ(err.str(), "");
-
     test::PngPicture picture;
-    ASSERT_TRUE(picture.Load(options.screenshot));
+    ASSERT_TRUE(
+        PlayPixelGame(options, "pixels", "wait 0.05\nscreen 1000 500\nwait 0.05\n", picture));
     ASSERT_EQ(picture.width, 1000) << "the script's screen size resized the window";
     ASSERT_EQ(picture.height, 500);
 
@@ -199,15 +207,8 @@ TEST(WindowRun, AScreenshotAfterFramesThatWereNotRedrawnShowsTheLastPicture) {
     Options options;
     options.windowWidth = 1000;
     options.windowHeight = 500;
-    options.script = WriteScript("still.txt", "wait 0.25\n");
-    options.screenshot = TempPath("still.png");
-    std::remove(options.screenshot.c_str());
-    std::istringstream noInput;
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(RunWindowed(options, noInput, out, err, PixelGame), 0) << err.str();
     test::PngPicture picture;
-    ASSERT_TRUE(picture.Load(options.screenshot));
+    ASSERT_TRUE(PlayPixelGame(options, "still", "wait 0.25\n", picture));
     EXPECT_TRUE(Near(picture.At(600, 200), {255, 0, 0}, "the red sprite"));
     EXPECT_TRUE(Near(picture.At(660, 200), kBackground, "beside it"));
 }
