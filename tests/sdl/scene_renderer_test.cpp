@@ -52,6 +52,10 @@ void BuildScene(Runtime& game) {
     SceneObject& plain = game.CreateObject("Plain");
     plain.sprite = SpriteDrawing{"disc", {1, 1, 1, 1}, {1.2f, 1.2f}};  // drawn 24 x 24: as it is
     plain.SetPosition({0, -3, 0});
+    SceneObject& bar = game.CreateObject("Bar");  // square corners reach far out when turned
+    bar.sprite = SpriteDrawing{"", {0.9f, 0.9f, 0.2f, 1}, {4, 0.5f}, 3};
+    bar.SetPosition({-1, 2.5f, 0});
+    bar.SetRotation(20);
     SceneObject& trail = game.CreateObject("Trail");
     trail.line = Line{{{-7, -4, 0}, {-2, -4, 0}, {-2, -2, 0}}, 0.3f, {1, 1, 0, 1}};
     SceneObject& panel = game.CreateObject("Panel");
@@ -62,12 +66,12 @@ void BuildScene(Runtime& game) {
 
 /// A scene renderer drawing into a plain surface laid out like a window's.
 struct Canvas {
-    explicit Canvas(SceneRenderer::Pictures pictures) {
+    explicit Canvas(SceneRenderer::Method method) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         const FontFiles fonts = FindSansSerifFonts();
         texts = std::make_unique<TextCache>(renderer, fonts.regular, fonts.bold);
-        scene = std::make_unique<SceneRenderer>(renderer, *texts, pictures);
+        scene = std::make_unique<SceneRenderer>(renderer, *texts, method);
     }
     ~Canvas() {
         scene.reset();
@@ -100,32 +104,71 @@ class SceneRendererTest : public ::testing::Test {
     Runtime game;
 };
 
-TEST_F(SceneRendererTest, PicturesKeptReadyLookTheSameAsPicturesDrawnStraight) {
-    Canvas fastest(SceneRenderer::Pictures::Fastest);
-    Canvas direct(SceneRenderer::Pictures::Direct);
-    // The second frame draws from what the first one kept ready.
-    for (int frame = 0; frame < 2; ++frame) {
-        fastest.scene->Draw(game);
-        direct.scene->Draw(game);
-    }
-    const std::uint32_t background = direct.At(0, 0);
+/// Whether two canvases hold the same picture, give or take rounding.
+::testing::AssertionResult SamePicture(const Canvas& a, const Canvas& b) {
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int difference = std::abs(static_cast<int>((a.At(x, y) >> shift) & 255) -
+                                                static_cast<int>((b.At(x, y) >> shift) & 255));
+                if (difference > 3)
+                    return ::testing::AssertionFailure() << "differs at " << x << ", " << y;
+            }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
+    // Pictures kept ready at their size and tint, and frames that redraw only what changed,
+    // against every frame drawn whole straight from the textures.
+    Canvas fastest(SceneRenderer::Method::Fastest);
+    Canvas straight(SceneRenderer::Method::Straight);
+    ASSERT_TRUE(fastest.scene->DrawIfChanged(game));
+    straight.scene->Draw(game);
+    ASSERT_TRUE(SamePicture(fastest, straight)) << "the first frame";
+    const std::uint32_t background = straight.At(0, 0);
     int drawn = 0;
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t a = fastest.At(x, y);
-            const std::uint32_t b = direct.At(x, y);
-            drawn += b != background;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int difference = std::abs(static_cast<int>((a >> shift) & 255) -
-                                                static_cast<int>((b >> shift) & 255));
-                ASSERT_LE(difference, 3) << "at " << x << ", " << y;
-            }
-        }
+        for (int x = 0; x < kWidth; ++x) drawn += straight.At(x, y) != background;
     EXPECT_GT(drawn, 5000) << "the scene was drawn at all";
+
+    const auto object = [this](const char* name) { return game.FindByName(name); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"one moves under another",
+         [&] {
+             object("Turned")->SetPosition({3.4f, 1.5f, 0});
+         }},
+        {"one turns", [&] { object("Turned")->SetRotation(71); }},
+        {"a bar turns", [&] { object("Bar")->SetRotation(65); }},
+        {"one moves far",
+         [&] {
+             object("Plain")->SetPosition({-6, 3.5f, 0});
+         }},
+        {"one goes", [&] { object("Flipped")->SetActive(false); }},
+        {"and comes back", [&] { object("Flipped")->SetActive(true); }},
+        {"a label changes", [&] { object("Panel")->text->text = "Spin 12"; }},
+        {"a line bends", [&] { object("Trail")->line->points[2].x = -1; }},
+        {"draw order changes", [&] { object("Flipped")->sprite->order = 0; }},
+        {"the background changes",
+         [&] {
+             game.MainCamera().background = {0.4f, 0.3f, 0.2f, 1};
+         }},
+    };
+    int partial = 0;
+    for (const auto& c : changes) {
+        c.change();
+        ASSERT_TRUE(fastest.scene->DrawIfChanged(game)) << c.what;
+        partial += fastest.scene->LastChange() != nullptr;
+        straight.scene->Draw(game);
+        ASSERT_TRUE(SamePicture(fastest, straight)) << c.what;
+    }
+    EXPECT_GE(partial, 6) << "most of these frames redrew only a part";
 }
 
 TEST_F(SceneRendererTest, OnlyAFrameThatLooksDifferentIsDrawnAgain) {
-    Canvas canvas(SceneRenderer::Pictures::Fastest);
+    Canvas canvas(SceneRenderer::Method::Fastest);
     ASSERT_TRUE(canvas.scene->DrawIfChanged(game)) << "the first frame";
     EXPECT_FALSE(canvas.scene->DrawIfChanged(game)) << "nothing changed";
     game.Frame(1.0f / 60);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/sdl/changed_area.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/texture_serial.h"
 
@@ -103,35 +104,73 @@ struct SceneRenderer::DrawList {
     SDL_Color background{};
     Screen screen;
     std::vector<Command> commands;
+    /// What each command draws and where, in the same order.
+    std::vector<DrawnItem> items;
     std::vector<SDL_Vertex> vertices;
+
+    void Clear() {
+        commands.clear();
+        items.clear();
+        vertices.clear();
+    }
+
+    void Push(const Command& c) {
+        Digester digest;
+        // The serial, not the address, names the picture.
+        digest.Add(c.picture.serial);
+        digest.Add(c.target);
+        digest.Add(c.degrees);
+        digest.Add(c.tint);
+        digest.Add(c.flip);
+        float left = c.target.x;
+        float top = c.target.y;
+        float right = c.target.x + c.target.w;
+        float bottom = c.target.y + c.target.h;
+        if (c.degrees != 0) {
+            // A turned rectangle stays inside the circle through its corners.
+            const float reach = std::hypot(c.target.w, c.target.h) * 0.5f;
+            const float x = c.target.x + c.target.w * 0.5f;
+            const float y = c.target.y + c.target.h * 0.5f;
+            left = x - reach;
+            right = x + reach;
+            top = y - reach;
+            bottom = y + reach;
+        }
+        for (int i = c.firstVertex; i < c.firstVertex + c.vertexCount; ++i) {
+            const SDL_Vertex& v = vertices[static_cast<std::size_t>(i)];
+            digest.Add(v.position);
+            digest.Add(v.color);
+            left = i == c.firstVertex ? v.position.x : std::min(left, v.position.x);
+            right = i == c.firstVertex ? v.position.x : std::max(right, v.position.x);
+            top = i == c.firstVertex ? v.position.y : std::min(top, v.position.y);
+            bottom = i == c.firstVertex ? v.position.y : std::max(bottom, v.position.y);
+        }
+        // Two pixels of margin for smoothed edges and rounding; whatever lies off screen is
+        // clipped later, and the culling before this kept the numbers small.
+        const int x = static_cast<int>(std::floor(left)) - 2;
+        const int y = static_cast<int>(std::floor(top)) - 2;
+        items.push_back({digest.Value(),
+                         {x, y, static_cast<int>(std::ceil(right)) + 2 - x,
+                          static_cast<int>(std::ceil(bottom)) + 2 - y}});
+        commands.push_back(c);
+    }
 
     std::uint64_t Digest() const {
         Digester digest;
         digest.Add(background);
         digest.Add(screen.width);
         digest.Add(screen.height);
-        for (const Command& c : commands) {
-            // The serial, not the address, names the picture.
-            digest.Add(c.picture.serial);
-            digest.Add(c.target);
-            digest.Add(c.degrees);
-            digest.Add(c.tint);
-            digest.Add(c.flip);
-            digest.Add(c.vertexCount);
-        }
-        for (const SDL_Vertex& v : vertices) {
-            digest.Add(v.position);
-            digest.Add(v.color);
-        }
+        for (const DrawnItem& item : items) digest.Add(item.hash);
         return digest.Value();
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Pictures pictures)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method)
     : renderer_(renderer),
       texts_(texts),
       list_(std::make_unique<DrawList>()),
-      prepare_(pictures == Pictures::Fastest && Software(renderer)) {
+      drawnList_(std::make_unique<DrawList>()),
+      prepare_(method == Method::Fastest && Software(renderer)) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial()};
 }
@@ -183,7 +222,7 @@ void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float de
     command.degrees = -degrees;
     command.tint = ToSdl(color);
     command.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    list_->commands.push_back(command);
+    list_->Push(command);
 }
 
 void SceneRenderer::AddLine(Runtime& runtime, const SceneObject& object) {
@@ -223,7 +262,7 @@ void SceneRenderer::AddLine(Runtime& runtime, const SceneObject& object) {
     DrawList::Command command;
     command.firstVertex = static_cast<int>(first);
     command.vertexCount = static_cast<int>(vertices.size() - first);
-    list_->commands.push_back(command);
+    list_->Push(command);
 }
 
 void SceneRenderer::AddWorldText(Runtime& runtime, const SceneObject& object) {
@@ -298,8 +337,7 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     screenWidth_ = static_cast<float>(screen.width);
     screenHeight_ = static_cast<float>(screen.height);
     const Camera& camera = runtime.MainCamera();
-    list_->commands.clear();
-    list_->vertices.clear();
+    list_->Clear();
     list_->background = ToSdl(camera.background);
     list_->background.a = 255;
     list_->screen = screen;
@@ -354,16 +392,21 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     digest_ = list_->Digest();
 }
 
+SceneRenderer::PreparedKey SceneRenderer::PreparedKeyOf(const DrawCommand& c, int width,
+                                                        int height) {
+    const std::uint32_t tint = static_cast<std::uint32_t>(c.tint.r) << 24 |
+                               static_cast<std::uint32_t>(c.tint.g) << 16 |
+                               static_cast<std::uint32_t>(c.tint.b) << 8 | c.tint.a;
+    return {c.picture.serial, tint, width, height, c.flip};
+}
+
 SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height) {
     int pictureWidth = 0;
     int pictureHeight = 0;
     SDL_QueryTexture(c.picture.texture, nullptr, nullptr, &pictureWidth, &pictureHeight);
     const bool white = c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && c.tint.a == 255;
     if (white && c.flip == 0 && width == pictureWidth && height == pictureHeight) return nullptr;
-    const std::uint32_t tint = static_cast<std::uint32_t>(c.tint.r) << 24 |
-                               static_cast<std::uint32_t>(c.tint.g) << 16 |
-                               static_cast<std::uint32_t>(c.tint.b) << 8 | c.tint.a;
-    const PreparedKey key{c.picture.serial, tint, width, height, c.flip};
+    const PreparedKey key = PreparedKeyOf(c, width, height);
     if (const auto it = prepared_.find(key); it != prepared_.end()) {
         it->second.used = true;
         return it->second.texture;
@@ -392,40 +435,77 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     return texture;
 }
 
-void SceneRenderer::Submit() {
+bool SceneRenderer::PreparedSize(const DrawCommand& c, int& width, int& height) const {
+    // Whole pixels cut the way SDL's software renderer cuts them, so nothing moves.
+    width = static_cast<int>(c.target.w);
+    height = static_cast<int>(c.target.h);
+    return prepare_ && c.picture.texture && width > 0 && height > 0 &&
+           width * height <= kMaxPreparedPixels;
+}
+
+void SceneRenderer::Issue(const DrawCommand& c) {
     const DrawList& list = *list_;
+    if (!c.picture.texture) {
+        SDL_RenderGeometry(renderer_, nullptr, list.vertices.data() + c.firstVertex, c.vertexCount,
+                           nullptr, 0);
+        return;
+    }
+    // SDL's software renderer scales and tints every picture on every frame, most of what a
+    // frame costs it; a picture kept ready at its size and colour is only blended (and turned,
+    // for one that turns: every angle would need a picture of its own).
+    int width = 0;
+    int height = 0;
+    if (SDL_Texture* ready =
+            PreparedSize(c, width, height) ? Prepared(c, width, height) : nullptr) {
+        const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
+                          height};
+        if (c.degrees == 0)
+            SDL_RenderCopy(renderer_, ready, nullptr, &at);
+        else
+            SDL_RenderCopyEx(renderer_, ready, nullptr, &at, c.degrees, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+    SDL_RenderCopyExF(renderer_, c.picture.texture, nullptr, &c.target, c.degrees, nullptr,
+                      static_cast<SDL_RendererFlip>(c.flip));
+}
+
+void SceneRenderer::Submit(bool onlyWhatChanged) {
+    const DrawList& list = *list_;
+    const DrawList& before = *drawnList_;
+    change_.reset();
+    // Only SDL's software renderer keeps the last frame in the back buffer to build on.
+    if (onlyWhatChanged && prepare_ && drawnValid_ && before.screen.width == list.screen.width &&
+        before.screen.height == list.screen.height &&
+        std::memcmp(&before.background, &list.background, sizeof(SDL_Color)) == 0)
+        change_ = ChangedArea(before.items, list.items, list.screen.width, list.screen.height);
     SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b,
                            list.background.a);
-    SDL_RenderClear(renderer_);
-    for (const DrawList::Command& c : list.commands) {
-        if (!c.picture.texture) {
-            SDL_RenderGeometry(renderer_, nullptr, list.vertices.data() + c.firstVertex,
-                               c.vertexCount, nullptr, 0);
-            continue;
+    if (!change_) {
+        SDL_RenderClear(renderer_);
+        for (const DrawCommand& c : list.commands) Issue(c);
+    } else {
+        for (const SDL_Rect& rect : *change_) {
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_RenderFillRect(renderer_, &rect);
+            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                if (!SDL_HasIntersection(&list.items[i].bounds, &rect)) continue;
+                Issue(list.commands[i]);
+                // Making a picture ready draws into it, which may leave the clip behind.
+                SDL_RenderSetClipRect(renderer_, &rect);
+            }
         }
-        // SDL's software renderer scales and tints every picture on every frame, most of what
-        // a frame costs it; a picture kept ready at its size and colour is only blended (and
-        // turned, for one that turns: every angle would need a picture of its own).
-        // Whole pixels cut the way SDL's software renderer cuts them, so nothing moves.
-        const int width = static_cast<int>(c.target.w);
-        const int height = static_cast<int>(c.target.h);
-        SDL_Texture* ready =
-            prepare_ && width > 0 && height > 0 && width * height <= kMaxPreparedPixels
-                ? Prepared(c, width, height)
-                : nullptr;
-        if (ready) {
-            const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
-                              height};
-            if (c.degrees == 0)
-                SDL_RenderCopy(renderer_, ready, nullptr, &at);
-            else
-                SDL_RenderCopyEx(renderer_, ready, nullptr, &at, c.degrees, nullptr, SDL_FLIP_NONE);
-            continue;
-        }
-        SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
-        SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
-        SDL_RenderCopyExF(renderer_, c.picture.texture, nullptr, &c.target, c.degrees, nullptr,
-                          static_cast<SDL_RendererFlip>(c.flip));
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+
+    // Pictures this frame shows stay ready, drawn or not; the rest go.
+    for (const DrawCommand& c : list.commands) {
+        int width = 0;
+        int height = 0;
+        if (!PreparedSize(c, width, height)) continue;
+        if (const auto it = prepared_.find(PreparedKeyOf(c, width, height)); it != prepared_.end())
+            it->second.used = true;
     }
     for (auto it = prepared_.begin(); it != prepared_.end();) {
         if (it->second.used) {
@@ -438,17 +518,18 @@ void SceneRenderer::Submit() {
     }
     drawn_ = digest_;
     drawnValid_ = true;
+    std::swap(list_, drawnList_);
 }
 
 void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
     Prepare(runtime, pressed);
-    Submit();
+    Submit(false);
 }
 
 bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) {
     Prepare(runtime, pressed);
     if (drawnValid_ && digest_ == drawn_) return false;
-    Submit();
+    Submit(true);
     return true;
 }
 

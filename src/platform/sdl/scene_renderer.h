@@ -1,11 +1,15 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -24,15 +28,17 @@ class TextCache;
 /// the last one drawn need not be drawn again.
 class SceneRenderer {
   public:
-    /// How pictures reach the screen.
-    enum class Pictures {
-        /// Kept ready at the size and tint they are drawn where the renderer is SDL's software
-        /// one, which would otherwise scale and tint them again on every frame.
+    /// How frames are drawn.
+    enum class Method {
+        /// On SDL's software renderer, which would otherwise scale and tint every picture again
+        /// on every frame and redraw the whole screen: pictures are kept ready at the size and
+        /// tint they are drawn, and only the part of the screen that changed is drawn again.
+        /// Other renderers draw every frame whole.
         Fastest,
-        /// Always straight from their textures (to compare against).
-        Direct,
+        /// Every frame whole, every picture straight from its texture (to compare against).
+        Straight,
     };
-    SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Pictures pictures = Pictures::Fastest);
+    SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method = Method::Fastest);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -45,8 +51,9 @@ class SceneRenderer {
     bool DrawIfChanged(Runtime& runtime, const SceneObject* pressed = nullptr);
     /// The next `DrawIfChanged` draws: the window lost its picture (exposed, resized, reset).
     void Invalidate() { drawnValid_ = false; }
-    /// The digest of the last frame's draw list, for tests.
-    std::uint64_t Digest() const { return digest_; }
+    /// Where the last frame drawn differs from the one before it, in pixels; null when it was
+    /// drawn whole. Presenting only this part is enough.
+    const std::vector<SDL_Rect>* LastChange() const { return change_ ? &*change_ : nullptr; }
 
   private:
     struct DrawCommand;
@@ -79,7 +86,13 @@ class SceneRenderer {
     /// Writes this frame's draw list and its digest; the textures it names stay alive until
     /// the next call.
     void Prepare(Runtime& runtime, const SceneObject* pressed);
-    void Submit();
+    /// Draws the prepared list: whole, or with `onlyWhatChanged` where possible only where it
+    /// differs from the last list drawn.
+    void Submit(bool onlyWhatChanged);
+    void Issue(const DrawCommand& command);
+    /// The size a command's picture is kept ready at; false when it is not kept ready.
+    bool PreparedSize(const DrawCommand& command, int& width, int& height) const;
+    static PreparedKey PreparedKeyOf(const DrawCommand& command, int width, int height);
     /// The command's picture made once at `width` x `height` pixels with its tint and flip, for
     /// a renderer that would otherwise redo that on every frame; null when there is nothing to
     /// do or it cannot be made.
@@ -90,7 +103,10 @@ class SceneRenderer {
     Picture white_;
     std::map<std::string, SpriteTexture> sprites_;
     std::set<std::string> reportedMissing_;
+    /// This frame's list, and the last one drawn.
     std::unique_ptr<DrawList> list_;
+    std::unique_ptr<DrawList> drawnList_;
+    std::optional<std::vector<SDL_Rect>> change_;
     /// Whether pictures are kept ready at the size and colour they are drawn (see Prepared).
     bool prepare_ = false;
     /// Dropped when a drawn frame no longer uses them.

@@ -138,6 +138,10 @@ void SdlBackend::Draw(Runtime& runtime) {
     renderer_->Draw(runtime, input_.PressedButton());
 }
 
+void SdlBackend::Present() {
+    window_->Present(renderer_->LastChange());
+}
+
 bool SdlBackend::DrawIfChanged(Runtime& runtime) {
     return renderer_->DrawIfChanged(runtime, input_.PressedButton());
 }

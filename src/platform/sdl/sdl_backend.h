@@ -49,7 +49,8 @@ class SdlBackend {
     /// compared, not the pixels); present only after true. A window that lost its picture is
     /// always drawn again.
     bool DrawIfChanged(Runtime& runtime);
-    void Present() { window_->Present(); }
+    /// Shows the frame last drawn (only the part that changed, where that is enough).
+    void Present();
     /// Writes the back buffer (the frame just drawn, before `Present`) as a PNG.
     bool SaveScreenshot(const std::string& path, std::string& error) const {
         return window_->SavePng(path, error);

@@ -123,9 +123,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
     SDL_SetWindowMinimumSize(window->window_, 160, 120);
 
     if (!window->CreateRenderer(config, error)) return nullptr;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(window->renderer_, &info) == 0)
-        window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(window->renderer_, SDL_BLENDMODE_BLEND);
     return window;
 }
@@ -276,7 +273,15 @@ bool SdlWindow::SavePng(const std::string& path, std::string& error) const {
     return saved;
 }
 
-void SdlWindow::Present() {
+void SdlWindow::Present(const std::vector<SDL_Rect>* area) {
+    // SDL's software renderer draws straight into the window's surface, so sending the window
+    // system part of it is a complete present.
+    if (area && rendererName_ == kSoftware) {
+        SDL_RenderFlush(renderer_);
+        if (area->empty() || SDL_UpdateWindowSurfaceRects(window_, area->data(),
+                                                          static_cast<int>(area->size())) == 0)
+            return;
+    }
     SDL_RenderPresent(renderer_);
 }
 

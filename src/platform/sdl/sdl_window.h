@@ -1,7 +1,10 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/geometry.h"
@@ -47,9 +50,6 @@ class SdlWindow {
     void RequestDrawableSize(int width, int height);
     void ToggleFullscreen();
     bool Fullscreen() const;
-    /// Whether the renderer claims that presenting waits for the display (SDL's software
-    /// renderer claims it and does not).
-    bool HasVsync() const { return vsync_; }
     /// Minimised or hidden: nothing drawn would be seen.
     bool Hidden() const;
     /// The render driver in use ("software", "opengl", ...).
@@ -61,7 +61,9 @@ class SdlWindow {
 
     /// Writes what has been drawn since the last present as a PNG; call before `Present`.
     bool SavePng(const std::string& path, std::string& error) const;
-    void Present();
+    /// Shows what was drawn; with `area`, only those rectangles changed since the last present
+    /// (the software renderer then sends the window system only them).
+    void Present(const std::vector<SDL_Rect>* area = nullptr);
 
   private:
     SdlWindow() = default;
@@ -70,7 +72,6 @@ class SdlWindow {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    bool vsync_ = false;
     bool videoStarted_ = false;
     std::string rendererName_;
     std::string rendererReason_;
