@@ -8,10 +8,12 @@
 #include "app/script_runner.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
+#include "scenes/game_art.h"
 #include "scenes/scene_list.h"
 
 #ifdef SPINBRAWL_HAS_WINDOW
 #include "app/window_run.h"
+#include "platform/sdl/svg_rasteriser.h"
 #endif
 
 namespace sb {
@@ -20,11 +22,17 @@ std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
                                   const std::function<void(Runtime&)>& prepareLog) {
     auto runtime = std::make_unique<Runtime>(PreferenceStore(), seed);
     if (prepareLog) prepareLog(*runtime);
+#ifdef SPINBRAWL_HAS_WINDOW
+    // Vector pictures answer alpha hit tests in headless runs too; drawing them needs no window.
+    runtime->Sprites().SetRasteriser(RasteriseSvg);
+#endif
     const std::filesystem::path dir = options.prefsDir.empty()
                                           ? PreferenceStore::DefaultDirectory()
                                           : std::filesystem::path(options.prefsDir);
     if (!dir.empty()) runtime->Prefs() = PreferenceStore(dir, &runtime->DebugLog());
     RegisterScenes(*runtime);
+    // Read once for the whole run; a missing picture is a log line and a placeholder.
+    RegisterGameArt(*runtime);
     return runtime;
 }
 

@@ -1,9 +1,12 @@
 #include "arena/arena_state.h"
 
+#include "arena/barrier_script.h"
 #include "arena/button_cross_script.h"
+#include "arena/change_base_color.h"
 #include "arena/hero_movement.h"
 #include "arena/kill_ledger.h"
 #include "arena/thanos_movement.h"
+#include "arena/thanos_script_smart.h"
 #include "platform/json_number.h"
 #include "platform/runtime.h"
 
@@ -66,6 +69,15 @@ nlohmann::ordered_json LedgerState() {
     return state;
 }
 
+template <class Enemy>
+nlohmann::ordered_json EnemyState() {
+    nlohmann::ordered_json state;
+    state["ThanosPoint"] = JsonNumber(Enemy::ThanosPoint);
+    state["ThanosDied"] = Enemy::ThanosDied;
+    state["CanFire"] = Enemy::CanFire;
+    return state;
+}
+
 }  // namespace
 
 void ResetArenaState() {
@@ -76,17 +88,26 @@ void ResetArenaState() {
     }
     HeroMovement::ResetInstances();
     KDManagerScript::instance.Reset();
-    ThanosMovement::ThanosPoint = 0;
+    ThanosMovement::ResetClassWide();
+    ThanosScriptSmart::ResetClassWide();
+    BarrierScript::RotateRight = false;
 }
 
 void ReportArenaState(Runtime& runtime, nlohmann::ordered_json& state) {
     state["ButtonCrossScript"] = ControllerState(runtime);
     state["KDManagerScript"] = LedgerState();
-    state["ThanosMovement"] = {{"ThanosPoint", JsonNumber(ThanosMovement::ThanosPoint)}};
+    state["ThanosMovement"] = EnemyState<ThanosMovement>();
+    state["ThanosScriptSmart"] = EnemyState<ThanosScriptSmart>();
+    state["BarrierScript"] = {{"RotateRight", BarrierScript::RotateRight}};
     state["ThorMovement"] = {{"RotateRightThor", ThorMovement::RotateRightThor}};
     state["CaptainMovement"] = {{"RotateRightCaptain", CaptainMovement::RotateRightCaptain}};
     state["HulkMovement"] = {{"RotateRightHulk", HulkMovement::RotateRightHulk}};
     state["IronMovement"] = {{"RotateRightIron", IronMovement::RotateRightIron}};
+    // The capture bases by colour: the counts the capture result compares.
+    const std::array<std::int32_t, 4> bases = CountBases(runtime);
+    nlohmann::ordered_json& counts = state["ChangeBaseColor"];
+    for (const HeroInfo& info : kRoster)
+        counts[std::string(info.baseTag)] = bases[IndexOf(info.hero)];
 }
 
 }  // namespace sb

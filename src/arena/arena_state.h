@@ -6,8 +6,8 @@ namespace sb {
 
 class Runtime;
 
-/// Puts the arenas' class-wide state (points, died flags, spin directions, the enemy's count,
-/// the single instances) back to its program-start value.
+/// Puts the arenas' class-wide state (points, died flags, spin directions, the enemies' flags,
+/// the barriers' sense, the single instances) back to its program-start value.
 void ResetArenaState();
 
 /// Adds the arenas' class-wide state and the live controller's fields to `state`, one entry per

@@ -1,5 +1,6 @@
 #include "arena/button_cross_script.h"
 
+#include "arena/change_base_color.h"
 #include "arena/kill_ledger.h"
 #include "platform/handle_edits.h"
 #include "platform/runtime.h"
@@ -43,6 +44,7 @@ ButtonCrossScript::HeroSeat ButtonCrossScript::SeatOf(Hero hero) {
             this->*m.pointLabel,
             this->*m.resultLabel,
             this->*m.winner,
+            this->*m.button,
             this->*m.bullet,
             m.fire,
             m.respawn};
@@ -115,14 +117,13 @@ void ButtonCrossScript::OnFrame() {
 }
 
 void ButtonCrossScript::RefreshPointLabels() {
-    for (const HeroInfo& info : kRoster) {
-        const HeroSeat seat = SeatOf(info.hero);
-        if (CaptureLevel) {
-            const auto bases = Game().FindAllWithTag(std::string(info.baseTag)).size();
-            SetText(seat.pointLabel, std::to_string(bases));
-        } else {
-            SetText(seat.pointLabel, std::to_string(PointOf(info.hero)));
-        }
+    // Counted afresh every frame: a base changes hands on every touch.
+    const std::array<std::int32_t, 4> bases =
+        CaptureLevel ? CountBases(Game()) : std::array<std::int32_t, 4>{};
+    for (const Hero hero : kHeroes) {
+        const HeroSeat seat = SeatOf(hero);
+        const std::int32_t shown = CaptureLevel ? bases[IndexOf(hero)] : PointOf(hero);
+        SetText(seat.pointLabel, std::to_string(shown));
     }
 }
 

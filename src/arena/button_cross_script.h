@@ -33,6 +33,9 @@ class ButtonCrossScript : public Behaviour {
     ObjectHandle Thanos;
     ObjectHandle ThanosPointText;
     ObjectHandle ThanosPointText2;
+    /// The smart enemy, authored hidden like `Thanos`; its two labels are those of its
+    /// `ThanosScriptSmart`.
+    ObjectHandle SmartThanos;
     /// The obstacles and their scenery, shown and hidden as one object each.
     ObjectHandle Brick;
     ObjectHandle BGnew;
@@ -63,6 +66,12 @@ class ButtonCrossScript : public Behaviour {
     ObjectHandle CaptainText;
     ObjectHandle HulkText;
     ObjectHandle IronText;
+    /// Each player's on-screen button; the roster set-up hides those of heroes not in play, so
+    /// the buttons shown are exactly the seats of this match.
+    ObjectHandle ThorButton;
+    ObjectHandle CaptainButton;
+    ObjectHandle HulkButton;
+    ObjectHandle IronButton;
 
     // Working state. Only the controller writes it; it is public for the dump and the tests.
     /// In play this match: set by the roster set-up only, never cleared.
@@ -137,7 +146,8 @@ class ButtonCrossScript : public Behaviour {
     Sequence HulkActivity();
     Sequence IronActivity();
 
-    /// Whether the enemy was brought into this match by the roster set-up.
+    /// Whether an enemy, plain or smart, was brought into this match by the roster set-up;
+    /// only then can the enemy win.
     bool EnemyInPlay() const { return enemyInPlay_; }
 
     /// Everything the controller keeps for one hero, by reference.
@@ -151,6 +161,7 @@ class ButtonCrossScript : public Behaviour {
         ObjectHandle& pointLabel;
         ObjectHandle& resultLabel;
         ObjectHandle& winner;
+        ObjectHandle& button;
         Template& bullet;
         void (ButtonCrossScript::*fire)();
         Sequence (ButtonCrossScript::*respawn)();
@@ -169,6 +180,7 @@ class ButtonCrossScript : public Behaviour {
         ObjectHandle ButtonCrossScript::*pointLabel;
         ObjectHandle ButtonCrossScript::*resultLabel;
         ObjectHandle ButtonCrossScript::*winner;
+        ObjectHandle ButtonCrossScript::*button;
         Template ButtonCrossScript::*bullet;
         void (ButtonCrossScript::*fire)();
         Sequence (ButtonCrossScript::*respawn)();
@@ -195,6 +207,7 @@ class ButtonCrossScript : public Behaviour {
     void DrawThree();
     void SeatAll();
     void BringInEnemy();
+    void BringInSmartEnemy();
     void ShowObstacles(bool shown);
 
     void RefreshPointLabels();
@@ -218,28 +231,29 @@ inline const std::array<ButtonCrossScript::HeroMembers, 4> ButtonCrossScript::kH
     {&ButtonCrossScript::Thor, &ButtonCrossScript::OpenThor, &ButtonCrossScript::ThorBullet,
      &ButtonCrossScript::CurrentThorBullet, &ButtonCrossScript::CanThorFire,
      &ButtonCrossScript::ThorLeftBulletText, &ButtonCrossScript::ThorPointText,
-     &ButtonCrossScript::ThorText, &ButtonCrossScript::WinnerThor, &ButtonCrossScript::BulletThor,
-     &ButtonCrossScript::FireThor, &ButtonCrossScript::ThorActivity, &ButtonCrossScript::ThorPoint,
-     &ButtonCrossScript::ThorDied},
+     &ButtonCrossScript::ThorText, &ButtonCrossScript::WinnerThor, &ButtonCrossScript::ThorButton,
+     &ButtonCrossScript::BulletThor, &ButtonCrossScript::FireThor, &ButtonCrossScript::ThorActivity,
+     &ButtonCrossScript::ThorPoint, &ButtonCrossScript::ThorDied},
     {&ButtonCrossScript::Captain, &ButtonCrossScript::OpenCaptain,
      &ButtonCrossScript::CaptainBullet, &ButtonCrossScript::CurrentCaptainBullet,
      &ButtonCrossScript::CanCaptainFire, &ButtonCrossScript::CaptainLeftBulletText,
      &ButtonCrossScript::CaptainPointText, &ButtonCrossScript::CaptainText,
-     &ButtonCrossScript::WinnerCaptain, &ButtonCrossScript::BulletCaptain,
-     &ButtonCrossScript::FireCaptain, &ButtonCrossScript::CaptainActivity,
-     &ButtonCrossScript::CaptainPoint, &ButtonCrossScript::CaptainDied},
+     &ButtonCrossScript::WinnerCaptain, &ButtonCrossScript::CaptainButton,
+     &ButtonCrossScript::BulletCaptain, &ButtonCrossScript::FireCaptain,
+     &ButtonCrossScript::CaptainActivity, &ButtonCrossScript::CaptainPoint,
+     &ButtonCrossScript::CaptainDied},
     {&ButtonCrossScript::Hulk, &ButtonCrossScript::OpenHulk, &ButtonCrossScript::HulkBullet,
      &ButtonCrossScript::CurrentHulkBullet, &ButtonCrossScript::CanHulkFire,
      &ButtonCrossScript::HulkLeftBulletText, &ButtonCrossScript::HulkPointText,
-     &ButtonCrossScript::HulkText, &ButtonCrossScript::WinnerHulk, &ButtonCrossScript::BulletHulk,
-     &ButtonCrossScript::FireHulk, &ButtonCrossScript::HulkActivity, &ButtonCrossScript::HulkPoint,
-     &ButtonCrossScript::HulkDied},
+     &ButtonCrossScript::HulkText, &ButtonCrossScript::WinnerHulk, &ButtonCrossScript::HulkButton,
+     &ButtonCrossScript::BulletHulk, &ButtonCrossScript::FireHulk, &ButtonCrossScript::HulkActivity,
+     &ButtonCrossScript::HulkPoint, &ButtonCrossScript::HulkDied},
     {&ButtonCrossScript::Iron, &ButtonCrossScript::OpenIron, &ButtonCrossScript::IronBullet,
      &ButtonCrossScript::CurrentIronBullet, &ButtonCrossScript::CanIronFire,
      &ButtonCrossScript::IronLeftBulletText, &ButtonCrossScript::IronPointText,
-     &ButtonCrossScript::IronText, &ButtonCrossScript::WinnerIron, &ButtonCrossScript::BulletIron,
-     &ButtonCrossScript::FireIron, &ButtonCrossScript::IronActivity, &ButtonCrossScript::IronPoint,
-     &ButtonCrossScript::IronDied},
+     &ButtonCrossScript::IronText, &ButtonCrossScript::WinnerIron, &ButtonCrossScript::IronButton,
+     &ButtonCrossScript::BulletIron, &ButtonCrossScript::FireIron, &ButtonCrossScript::IronActivity,
+     &ButtonCrossScript::IronPoint, &ButtonCrossScript::IronDied},
 }};
 
 }  // namespace sb

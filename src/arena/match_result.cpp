@@ -1,4 +1,5 @@
 #include "arena/button_cross_script.h"
+#include "arena/change_base_color.h"
 #include "arena/kill_ledger.h"
 #include "arena/thanos_movement.h"
 #include "platform/handle_edits.h"
@@ -52,10 +53,7 @@ std::int32_t ButtonCrossScript::BestInPlay(const std::array<std::int32_t, 4>& sc
 
 void ButtonCrossScript::EndCapture() {
     IsGameOver = true;
-    std::array<std::int32_t, 4> bases{};
-    for (const HeroInfo& info : kRoster)
-        bases[IndexOf(info.hero)] =
-            static_cast<std::int32_t>(Game().FindAllWithTag(std::string(info.baseTag)).size());
+    const std::array<std::int32_t, 4> bases = CountBases(Game());
     std::int32_t best = BestInPlay(bases);
     Game().DebugLog().Write(std::to_string(best));
     if (enemyInPlay_ && ThanosMovement::ThanosPoint >= static_cast<float>(best)) {
@@ -77,6 +75,7 @@ void ButtonCrossScript::EndCapture() {
 
 void ButtonCrossScript::EndBattle() {
     Show(Thanos, false);
+    Show(SmartThanos, false);
     IsGameOver = true;
     const MatchPreferences prefs(Game().Prefs());
     if (prefs.Read(keys::kHardCore) == 1) {

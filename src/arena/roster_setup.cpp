@@ -2,6 +2,7 @@
 
 #include "arena/button_cross_script.h"
 #include "arena/thanos_movement.h"
+#include "arena/thanos_script_smart.h"
 #include "platform/handle_edits.h"
 #include "platform/runtime.h"
 #include "settings/match_preferences.h"
@@ -39,7 +40,10 @@ void ButtonCrossScript::OnCreated() {
         PointOf(hero) = 0;
         DiedOf(hero) = false;
     }
-    ThanosMovement::ThanosPoint = 0;
+    // The enemies' flags too: a volley left due, or a hit still pending, would otherwise act
+    // on this match's first frame.
+    ThanosMovement::ResetClassWide();
+    ThanosScriptSmart::ResetClassWide();
 
     Show(HomeButton, true);
     // Every test reads its key afresh and all of them are made: leftover keys of another mode
@@ -64,6 +68,19 @@ void ButtonCrossScript::OnCreated() {
         SeatAll();
         BringInEnemy();
     }
+    // The smart-enemy modes seat heroes as the plain-enemy ones do.
+    if (prefs.Read(keys::kSmartThanos) == 21) {
+        DrawTwo();
+        BringInSmartEnemy();
+    }
+    if (prefs.Read(keys::kSmartThanos) == 31) {
+        DrawThree();
+        BringInSmartEnemy();
+    }
+    if (prefs.Read(keys::kSmartThanos) == 41) {
+        SeatAll();
+        BringInSmartEnemy();
+    }
     if (prefs.Read(keys::kObsLao) == 1) {
         DrawOne(true);
         BringInEnemy();
@@ -82,6 +99,12 @@ void ButtonCrossScript::OnCreated() {
         ShowObstacles(true);
     }
     if (prefs.Read(keys::kObsLao) == 0) ShowObstacles(false);
+
+    // A lit button is a seat in play: a player whose hero sits out has no button to look for.
+    for (const Hero hero : kHeroes) {
+        HeroSeat seat = SeatOf(hero);
+        Show(seat.button, seat.open);
+    }
 }
 
 void ButtonCrossScript::TakeSeats(std::span<const Hero> chosen, bool showChosen) {
@@ -120,6 +143,17 @@ void ButtonCrossScript::BringInEnemy() {
     Show(Thanos, true);
     Show(ThanosPointText, true);
     Show(ThanosPointText2, true);
+    enemyInPlay_ = true;
+}
+
+void ButtonCrossScript::BringInSmartEnemy() {
+    Show(SmartThanos, true);
+    if (SceneObject* enemy = SmartThanos.Get()) {
+        if (const ThanosScriptSmart* smart = enemy->Get<ThanosScriptSmart>()) {
+            Show(smart->ThanosPointText, true);
+            Show(smart->ThanosPointText2, true);
+        }
+    }
     enemyInPlay_ = true;
 }
 

@@ -1,13 +1,46 @@
 #include "frontend/frontend_state.h"
 
+#include "frontend/level_loader_main_menu.h"
+#include "frontend/mute_manager.h"
 #include "frontend/quit.h"
+#include "platform/json_number.h"
+#include "platform/runtime.h"
 
 namespace sb {
 
-void ResetFrontendState() {
-    Quit::instance.Reset();
+namespace {
+
+const MuteManager* FindMuteManager(Runtime& runtime) {
+    for (SceneObject* object : runtime.ObjectsInHierarchyOrder())
+        if (!object->IsDestroyed())
+            if (const auto* mute = object->Get<MuteManager>()) return mute;
+    return nullptr;
 }
 
-void ReportFrontendState(Runtime& /*runtime*/, nlohmann::ordered_json& /*state*/) {}
+nlohmann::ordered_json MuteState(Runtime& runtime) {
+    const MuteManager* mute = FindMuteManager(runtime);
+    if (!mute) return nullptr;
+    return {{"IsMuted", mute->Muted()}};
+}
+
+nlohmann::ordered_json LoaderState() {
+    const LevelLoaderMainMenu* loader = LevelLoaderMainMenu::instance.Get();
+    if (!loader) return nullptr;
+    const SceneObject* bar = loader->slider.Get();
+    if (!bar || !bar->slider) return {{"slider", nullptr}};
+    return {{"slider", JsonNumber(bar->slider->value)}};
+}
+
+}  // namespace
+
+void ResetFrontendState() {
+    Quit::instance.Reset();
+    LevelLoaderMainMenu::instance.Reset();
+}
+
+void ReportFrontendState(Runtime& runtime, nlohmann::ordered_json& state) {
+    state["MuteManager"] = MuteState(runtime);
+    state["LevelLoaderMainMenu"] = LoaderState();
+}
 
 }  // namespace sb

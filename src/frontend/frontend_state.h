@@ -6,12 +6,13 @@ namespace sb {
 
 class Runtime;
 
-/// Puts the front end's persistent and single instances (the back-key object) back to its
-/// program-start value.
+/// Puts the front end's single instances (the back-key object, the menu's loader) back to
+/// their program-start value.
 void ResetFrontendState();
 
-/// Adds the front end's persistent and single instances (the back-key object) to `state`, one entry
-/// per class, under the classes' and fields' own names.
+/// Adds the front end's state to `state`, one entry per class under the classes' and fields'
+/// own names: the live mute switch's `IsMuted` and the menu loader's `slider` value (null
+/// while the scene has none).
 void ReportFrontendState(Runtime& runtime, nlohmann::ordered_json& state);
 
 }  // namespace sb

@@ -32,7 +32,90 @@ double Wave(Waveform wave, double phase, std::uint32_t& noise) {
     return 0;
 }
 
+double Finite(float value, double fallback = 0) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+double EnvelopeAt(const Envelope& envelope, double t, double seconds) {
+    const double attack = std::max(0.0, Finite(envelope.attack));
+    const double hold = std::max(0.0, Finite(envelope.hold));
+    if (t < attack) return t / attack;
+    const double fall = seconds - attack - hold;
+    if (t < attack + hold || fall <= 0) return 1;
+    const double rest = std::clamp(1.0 - (t - attack - hold) / fall, 0.0, 1.0);
+    return std::pow(rest, std::clamp(Finite(envelope.decayPower, 1), 0.1, 16.0));
+}
+
+// Adds one layer into `mix`, which already has the clip's length.
+void AddLayer(const Layer& layer, int sampleRate, std::vector<double>& mix) {
+    const double seconds = std::clamp(Finite(layer.seconds), 0.0, kMaxSeconds);
+    const double start = std::clamp(Finite(layer.start), 0.0, kMaxSeconds);
+    const double level = std::clamp(Finite(layer.level), 0.0, 100.0);
+    const auto first = static_cast<std::size_t>(start * sampleRate);
+    const auto count = static_cast<std::size_t>(seconds * sampleRate);
+    if (count == 0 || level == 0) return;
+    // A glide is exponential between positive pitches; anything else holds the start pitch.
+    const double startHz = std::clamp(Finite(layer.startHz), 0.0, sampleRate / 2.0);
+    const double endHz = std::clamp(Finite(layer.endHz, startHz), 0.0, sampleRate / 2.0);
+    const double ratio = startHz > 0 && endHz > 0 ? endHz / startHz : 1;
+    const double cutoff = std::clamp(Finite(layer.cutoffHz, 1000), 10.0, sampleRate / 2.0);
+    const double cutoffEnd = layer.cutoffEndHz > 0
+                                 ? std::clamp(Finite(layer.cutoffEndHz), 10.0, sampleRate / 2.0)
+                                 : cutoff;
+    const double vibratoHz = std::clamp(Finite(layer.vibratoHz), 0.0, 100.0);
+    const double vibratoDepth = std::clamp(Finite(layer.vibratoDepth), 0.0, 0.5);
+    std::uint32_t noise = 0x9E3779B9u ^ (layer.seed * 0x85EBCA6Bu);
+    if (noise == 0) noise = 1;
+    double phase = 0;
+    double low = 0;
+    for (std::size_t i = 0; i < count && first + i < mix.size(); ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        const double along = static_cast<double>(i) / static_cast<double>(count);
+        double hz = startHz * std::pow(ratio, along);
+        if (vibratoDepth > 0) hz *= 1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t);
+        double value = Wave(layer.wave, phase, noise);
+        if (layer.filter != Filter::None) {
+            const double fc = cutoff * std::pow(cutoffEnd / cutoff, along);
+            low += (1 - std::exp(-kTwoPi * fc / sampleRate)) * (value - low);
+            value = layer.filter == Filter::LowPass ? low : value - low;
+        }
+        mix[first + i] += value * level * EnvelopeAt(layer.envelope, t, seconds);
+        phase += hz / sampleRate;
+        phase -= std::floor(phase);
+    }
+}
+
 }  // namespace
+
+SoundClip Synthesize(const ClipDesign& design, int sampleRate) {
+    SoundClip clip;
+    clip.sampleRate = std::clamp(sampleRate, 8000, 192000);
+    double length = 0;
+    for (const Layer& layer : design.layers)
+        length = std::max(length, std::clamp(Finite(layer.start), 0.0, kMaxSeconds) +
+                                      std::clamp(Finite(layer.seconds), 0.0, kMaxSeconds));
+    length = std::min(length, kMaxSeconds);
+    std::vector<double> mix(static_cast<std::size_t>(length * clip.sampleRate), 0.0);
+    for (const Layer& layer : design.layers) AddLayer(layer, clip.sampleRate, mix);
+
+    // The ends fade whatever the layers did, so no clip starts or stops on a jump.
+    const double fadeIn = std::max(1.0, kRampSeconds * clip.sampleRate);
+    const double fadeOut = std::max(1.0, 2 * kRampSeconds * clip.sampleRate);
+    const std::size_t count = mix.size();
+    double loudest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double fromEnd = static_cast<double>(count - 1 - i);
+        mix[i] *= std::min({1.0, static_cast<double>(i) / fadeIn, fromEnd / fadeOut});
+        loudest = std::max(loudest, std::abs(mix[i]));
+    }
+    const double peak = std::clamp(Finite(design.peak), 0.0, 0.9);
+    const double gain = loudest > 0 ? peak / loudest : 0;
+    clip.samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        clip.samples[i] =
+            static_cast<std::int16_t>(std::lround(std::clamp(mix[i] * gain, -1.0, 1.0) * 32767));
+    return clip;
+}
 
 SoundClip SynthesizeTone(const Tone& tone, int sampleRate) {
     SoundClip clip;

@@ -21,6 +21,13 @@ void Input::BeginFrame() {
     backRaw_ = false;
     clicks_.swap(clicksRaw_);
     clicksRaw_.clear();
+    menuKeys_.swap(menuKeysRaw_);
+    menuKeysRaw_.clear();
+}
+
+void Input::DropKeys() {
+    back_ = false;
+    menuKeys_.clear();
 }
 
 const Input::ButtonState* Input::Find(const std::string& button) const {

@@ -8,9 +8,13 @@
 
 namespace sb {
 
-/// Virtual buttons by name, the back key and the pointer. Back ends and scripts report raw
-/// changes at any time; `BeginFrame` latches them, so every behaviour of one frame sees the same
-/// answers.
+/// A key that works the menus: moving between buttons by direction or in reading order
+/// (Next, Previous), or confirming the selected button.
+enum class MenuKey { Up, Down, Left, Right, Next, Previous, Confirm };
+
+/// Virtual buttons by name, the back key, the menu keys and the pointer. Back ends and scripts
+/// report raw changes at any time; `BeginFrame` latches them, so every behaviour of one frame sees
+/// the same answers.
 class Input {
   public:
     /// Raw state of a virtual button, from a key, a finger, the mouse or a controller. A button
@@ -22,6 +26,8 @@ class Input {
     void SetPointer(Vec2 pixels) { pointer_ = pixels; }
     /// A click or tap on the UI at `pixels`; resolved by the runtime at the start of the frame.
     void QueueClick(Vec2 pixels) { clicksRaw_.push_back(pixels); }
+    /// A menu key went down (arrows, Tab, Enter, a controller's pad); the UI layer acts on it.
+    void PressMenuKey(MenuKey key) { menuKeysRaw_.push_back(key); }
 
     /// Called once per frame by the runtime, before any behaviour runs.
     void BeginFrame();
@@ -36,6 +42,11 @@ class Input {
     Vec2 Pointer() const { return pointer_; }
     /// Clicks latched for this frame, in the order they happened.
     const std::vector<Vec2>& Clicks() const { return clicks_; }
+    /// Menu keys latched for this frame, in the order they were pressed.
+    const std::vector<MenuKey>& MenuKeys() const { return menuKeys_; }
+    /// Forgets this frame's back key and menu keys; for a screen that takes every key (a
+    /// loading screen), called before any behaviour reads them.
+    void DropKeys();
 
     /// The name players read on the key that presses `button`, as the current keyboard layout
     /// labels it ("Q" on QWERTY, "A" on AZERTY). Set by the window back end; empty until then.
@@ -59,6 +70,8 @@ class Input {
     Vec2 pointer_;
     std::vector<Vec2> clicksRaw_;
     std::vector<Vec2> clicks_;
+    std::vector<MenuKey> menuKeysRaw_;
+    std::vector<MenuKey> menuKeys_;
     std::map<std::string, std::string> keyNames_;
 };
 

@@ -25,6 +25,11 @@ struct ColliderDef {
     bool trigger = false;
     float friction = 0.2f;
     float restitution = 0;
+    /// Approach speed below which a touch does not bounce, world units per second. Box2D's 1
+    /// suits things that should come to rest; a ball meant to bounce for ever at any angle needs
+    /// 0, or a shallow touch of a wall sticks it to the wall. The lower of the two colliders'
+    /// values applies.
+    float restitutionThreshold = 1;
     float density = 1;
 };
 

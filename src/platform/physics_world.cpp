@@ -104,6 +104,7 @@ void PhysicsWorld::Attach(SceneObject& object) {
     fixture.isSensor = collider.trigger;
     fixture.friction = collider.friction;
     fixture.restitution = collider.restitution;
+    fixture.restitutionThreshold = collider.restitutionThreshold;
     fixture.density = collider.density;
     body->CreateFixture(&fixture);
     object.body_->body = body;

@@ -306,7 +306,7 @@ void Runtime::Frame(float seconds) {
     ++clock_.frame;
 
     input_.BeginFrame();
-    ui_.DeliverClicks();
+    ui_.DeliverInput();
     StartPending();
 
     accumulator_ += seconds;

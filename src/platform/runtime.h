@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/asset_folder.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -47,7 +48,7 @@ using SceneBuilder = std::function<void(Runtime& runtime)>;
 
 /// The game runtime: objects of the loaded scene (and the persistent ones), the frame loop and
 /// every service the behaviours use. One frame runs, in this order:
-///  1. input is latched and UI clicks are delivered;
+///  1. input is latched, UI clicks and menu keys are delivered (see UiLayer);
 ///  2. before-first-frame hooks of behaviours created since the last frame;
 ///  3. fixed steps owed by the accumulator, each: fixed-step hooks, physics step, contact hooks,
 ///     removal of objects destroyed so far;
@@ -127,6 +128,9 @@ class Runtime {
     const SpriteLibrary& Sprites() const { return sprites_; }
     SoundLibrary& Clips() { return clips_; }
     const SoundLibrary& Clips() const { return clips_; }
+    /// Where the game's pictures are read from; tests may point it elsewhere.
+    AssetFolder& Assets() { return assets_; }
+    const AssetFolder& Assets() const { return assets_; }
     /// Visible half-width of the main camera on the current screen, world units.
     float VisibleHalfWidth() const { return camera_.HalfWidth(screen_); }
 
@@ -165,6 +169,7 @@ class Runtime {
     Scheduler scheduler_;
     SpriteLibrary sprites_;
     SoundLibrary clips_;
+    AssetFolder assets_;
     std::unique_ptr<PhysicsWorld> physics_;
 
     std::vector<SceneEntry> scenes_;

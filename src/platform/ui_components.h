@@ -32,7 +32,24 @@ struct TextLabel {
     Color color{0, 0, 0, 1};
     bool bold = false;
     TextAlign align = TextAlign::Center;
+    /// Drawn in the fixed-width face, so digits and padding line up from one row to the next.
+    /// Falls back to the regular face where no fixed-width font is installed.
+    bool monospace = false;
+    /// When set (not '\0'), the label is drawn as two left-aligned columns on one line: the text
+    /// before the first `columnMark`, without its trailing spaces, at the left edge, and the
+    /// text from the mark on at `columnAt` reference pixels from the left edge. Rows padded with
+    /// spaces for some other font then still line up at the mark. A text without the mark is
+    /// drawn whole in the first column.
+    char columnMark = '\0';
+    float columnAt = 0;
 };
+
+/// The two columns of a label with a column mark (see `TextLabel::columnMark`).
+struct TextColumns {
+    std::string head;
+    std::string tail;
+};
+TextColumns SplitColumns(const std::string& text, char mark);
 
 /// A UI picture: a sprite by name (a plain rectangle when empty), tinted by `color`.
 struct Image {
@@ -43,6 +60,9 @@ struct Image {
     float alphaHitThreshold = 0;
     /// Whether the picture catches clicks at all (a loading screen does; a decoration does not).
     bool catchesClicks = true;
+    /// While shown, the picture also takes the back key and the menu keys, so nothing under
+    /// it reacts to them (a loading screen).
+    bool takesKeys = false;
 };
 
 /// A clickable control; the click goes to `onClick` and selects the object.

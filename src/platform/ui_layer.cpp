@@ -1,6 +1,7 @@
 #include "platform/ui_layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/runtime.h"
 
@@ -11,6 +12,13 @@ namespace {
 // The UI is authored on a 1920 x 1080 canvas and scaled to fit inside any screen shape.
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
+
+// Buttons less than a pixel apart along a direction count as beside each other, not that way.
+constexpr float kSameLine = 1;
+
+Vec2 Centre(const Rect& rect) {
+    return {(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+}
 
 template <class Has>
 std::vector<SceneObject*> Below(SceneObject& top, Has has) {
@@ -69,10 +77,11 @@ SceneObject* UiLayer::PointerTargetAt(Vec2 pixels) const {
         const Rect rect = ScreenRect(*object);
         if (!rect.Contains(pixels) || rect.Width() <= 0 || rect.Height() <= 0) continue;
         if (object->image && object->image->alphaHitThreshold > 0) {
-            const SpriteImage* picture = runtime_.Sprites().Find(object->image->sprite);
-            const float alpha = picture ? picture->AlphaAt((pixels.x - rect.min.x) / rect.Width(),
-                                                           (pixels.y - rect.min.y) / rect.Height())
-                                        : object->image->color.a;
+            const float alpha =
+                runtime_.Sprites()
+                    .AlphaAt(object->image->sprite, (pixels.x - rect.min.x) / rect.Width(),
+                             (pixels.y - rect.min.y) / rect.Height())
+                    .value_or(object->image->color.a);
             if (alpha < object->image->alphaHitThreshold) continue;
         }
         return object;
@@ -104,13 +113,146 @@ void UiLayer::QueueClick(SceneObject& object) {
     queuedClicks_.push_back(object.Handle());
 }
 
-void UiLayer::DeliverClicks() {
+void UiLayer::DeliverInput() {
     std::vector<ObjectHandle> queued;
     queued.swap(queuedClicks_);
-    for (const ObjectHandle& handle : queued)
-        if (SceneObject* target = handle.Get()) Click(*target);
-    for (const Vec2 click : runtime_.Controls().Clicks())
-        if (SceneObject* target = ButtonAt(click)) Click(*target);
+    for (const ObjectHandle& handle : queued) {
+        SceneObject* target = handle.Get();
+        if (!target) continue;
+        if (!Reachable(*target)) {
+            const SceneObject* cover = PointerTargetAt(Centre(ScreenRect(*target)));
+            runtime_.DebugLog().Write("click on " + target->name + " did not reach it" +
+                                      (cover ? " (" + cover->name + " is on top)" : ""));
+            continue;
+        }
+        keyFocus_ = false;
+        Click(*target);
+    }
+    for (const Vec2 click : runtime_.Controls().Clicks()) {
+        if (SceneObject* target = ButtonAt(click)) {
+            keyFocus_ = false;
+            Click(*target);
+        }
+    }
+    // Checked after every click and key: one that just opened a loading screen takes the
+    // keys pressed after it.
+    const std::vector<MenuKey> keys = runtime_.Controls().MenuKeys();
+    for (const MenuKey key : keys) {
+        if (KeysTaken()) break;
+        KeepFocus();
+        PressMenuKey(key);
+    }
+    if (KeysTaken()) runtime_.Controls().DropKeys();
+    KeepFocus();
+}
+
+bool UiLayer::Reachable(const SceneObject& object) const {
+    if (!object.ui || object.IsDestroyed() || !object.ActiveInHierarchy()) return false;
+    const Rect rect = ScreenRect(object);
+    return ButtonAt(Centre(rect)) == &object;
+}
+
+std::vector<SceneObject*> UiLayer::NavigableButtons() const {
+    std::vector<SceneObject*> buttons;
+    for (SceneObject* object : runtime_.ObjectsInHierarchyOrder())
+        if (object->button && object->button->interactable && Reachable(*object))
+            buttons.push_back(object);
+    return buttons;
+}
+
+SceneObject* UiLayer::Focused() const {
+    SceneObject* selected = selected_.Get();
+    return keyFocus_ && selected && Reachable(*selected) ? selected : nullptr;
+}
+
+void UiLayer::Focus(SceneObject* object) {
+    selected_ = object ? object->Handle() : ObjectHandle();
+    keyFocus_ = true;
+}
+
+void UiLayer::KeepFocus() {
+    if (!keyFocus_ || Focused()) return;
+    const std::vector<SceneObject*> buttons = NavigableButtons();
+    // With nothing reachable (a loading screen) the old selection waits rather than vanishing.
+    if (!buttons.empty()) Focus(buttons.front());
+}
+
+bool UiLayer::PressMenuKey(MenuKey key) {
+    SceneObject* focused = Focused();
+    if (!focused) {
+        const std::vector<SceneObject*> buttons = NavigableButtons();
+        if (buttons.empty()) return false;
+        Focus(buttons.front());
+        return true;
+    }
+    if (key == MenuKey::Confirm) return Click(*focused);
+
+    const std::vector<SceneObject*> buttons = NavigableButtons();
+    if (key == MenuKey::Next || key == MenuKey::Previous) {
+        const auto at = std::find(buttons.begin(), buttons.end(), focused);
+        const std::size_t index = static_cast<std::size_t>(at - buttons.begin());
+        const std::size_t count = buttons.size();
+        const std::size_t next =
+            key == MenuKey::Next ? (index + 1) % count : (index + count - 1) % count;
+        Focus(buttons[next]);
+        return buttons[next] != focused;
+    }
+
+    const Vec2 from = Centre(ScreenRect(*focused));
+    SceneObject* best = nullptr;
+    float bestScore = 0;
+    for (SceneObject* candidate : buttons) {
+        if (candidate == focused) continue;
+        const Vec2 to = Centre(ScreenRect(*candidate));
+        const Vec2 d = to - from;
+        float along = 0;
+        float across = 0;
+        switch (key) {
+            case MenuKey::Up:
+                along = -d.y, across = std::abs(d.x);
+                break;
+            case MenuKey::Down:
+                along = d.y, across = std::abs(d.x);
+                break;
+            case MenuKey::Left:
+                along = -d.x, across = std::abs(d.y);
+                break;
+            default:
+                along = d.x, across = std::abs(d.y);
+                break;
+        }
+        // Only buttons that lie that way; of those, sideways distance counts double, so the
+        // move keeps to a row or a column where it can.
+        if (along < kSameLine) continue;
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    if (!best) return false;
+    Focus(best);
+    return true;
+}
+
+bool UiLayer::KeysTaken() const {
+    for (const SceneObject* object : runtime_.ObjectsInHierarchyOrder())
+        if (object->ui && object->image && object->image->takesKeys && !object->IsDestroyed() &&
+            object->ActiveInHierarchy())
+            return true;
+    return false;
+}
+
+bool UiLayer::PlayerButtonReachable() const {
+    for (const SceneObject* object : runtime_.ObjectsInHierarchyOrder()) {
+        if (!object->touchButton || !object->ui || object->IsDestroyed() ||
+            !object->ActiveInHierarchy())
+            continue;
+        for (const SceneObject* up = PointerTargetAt(Centre(ScreenRect(*object))); up;
+             up = up->Parent())
+            if (up == object) return true;
+    }
+    return false;
 }
 
 std::vector<SceneObject*> UiLayer::TextsBelow(SceneObject& object) const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/input.h"
 #include "platform/object_handle.h"
 
 namespace sb {
@@ -11,7 +12,8 @@ class Runtime;
 class SceneObject;
 
 /// The screen-space user interface of a runtime's scene: layout of UI rectangles, pointer
-/// hit-testing, clicks and the selected control. It owns no objects; it reads the runtime's.
+/// hit-testing, clicks, the selected control and the menu keys that move it. It owns no
+/// objects; it reads the runtime's.
 class UiLayer {
   public:
     explicit UiLayer(Runtime& runtime) : runtime_(runtime) {}
@@ -37,8 +39,28 @@ class UiLayer {
     /// Clicks `object`'s button as a touch would (selects it, runs its handler); false when it
     /// has no active, interactable button.
     bool Click(SceneObject& object);
-    /// Clicks `object` in the input phase of the next frame, as a touch on it would.
+    /// Clicks `object` in the input phase of the next frame, as a touch on its centre would:
+    /// when something else covers it there (a panel, a loading screen) the click is dropped
+    /// with a log line.
     void QueueClick(SceneObject& object);
+
+    // Menu keys. Keys move a focus between the buttons a touch could reach now; a pointer
+    // click takes the focus away again, so mouse players see no highlight.
+    /// The buttons the menu keys can reach, in hierarchy order: active, interactable and not
+    /// covered at their centre by anything else, so a panel on top hides the buttons below it.
+    std::vector<SceneObject*> NavigableButtons() const;
+    /// The button the menu keys act on (the renderer highlights it): the selected object while
+    /// keys chose it and it can still be reached; nullptr otherwise.
+    SceneObject* Focused() const;
+    /// Acts on one menu key: a direction moves the focus to the nearest reachable button that
+    /// way (none there: it stays), Next and Previous go through the buttons in hierarchy order
+    /// and wrap, Confirm clicks the focused button. With nothing focused any key first focuses
+    /// the first reachable button. Returns whether the focus moved or a button was clicked.
+    bool PressMenuKey(MenuKey key);
+    /// Whether a shown picture takes the keys (see Image::takesKeys).
+    bool KeysTaken() const;
+    /// Whether a player's on-screen button can be pressed now (a match is being played).
+    bool PlayerButtonReachable() const;
 
     /// `object` and every object below it that has a text label, hidden ones included, depth
     /// first. Objects already destroyed are left out.
@@ -48,13 +70,23 @@ class UiLayer {
 
   private:
     friend class Runtime;
-    /// The input phase: queued object clicks, then the pointer clicks latched for this frame.
-    void DeliverClicks();
-    /// A new scene starts with nothing selected.
-    void SceneChanged() { selected_ = {}; }
+    /// The input phase: queued object clicks, then the pointer clicks latched for this frame,
+    /// then the menu keys (dropped, with the back key, while a shown picture takes them).
+    void DeliverInput();
+    /// A new scene starts with nothing selected and nothing focused.
+    void SceneChanged() {
+        selected_ = {};
+        keyFocus_ = false;
+    }
+    bool Reachable(const SceneObject& object) const;
+    void Focus(SceneObject* object);
+    /// A focus lost to a panel opening or closing moves to the first reachable button.
+    void KeepFocus();
 
     Runtime& runtime_;
     ObjectHandle selected_;
+    /// The selection came from the menu keys.
+    bool keyFocus_ = false;
     std::vector<ObjectHandle> queuedClicks_;
 };
 

@@ -18,51 +18,56 @@ std::uint8_t Byte(float unit) {
     return static_cast<std::uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255 + 0.5f);
 }
 
-// A disc of `size` pixels; `nose` adds a pale wedge at the top, so a hero's facing shows.
-SpriteImage Disc(int size, Color colour, bool nose) {
-    SpriteImage image;
-    image.width = size;
-    image.height = size;
-    image.rgba.resize(static_cast<std::size_t>(size * size * 4));
-    const float centre = (size - 1) * 0.5f;
-    const float radius = size * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = x - centre;
-            const float dy = y - centre;
-            const float distance = std::sqrt(dx * dx + dy * dy);
-            // One pixel of soft edge keeps the outline smooth when scaled.
-            const float alpha = std::clamp(radius - distance, 0.0f, 1.0f);
-            const bool inNose = dy < -radius * 0.35f && std::abs(dx) < (-dy - radius * 0.35f);
-            const Color c = nose && inNose ? Color{1, 1, 1, 1} : colour;
-            std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>((y * size + x) * 4)];
-            pixel[0] = Byte(c.r);
-            pixel[1] = Byte(c.g);
-            pixel[2] = Byte(c.b);
-            pixel[3] = Byte(alpha * colour.a);
-        }
-    }
-    return image;
-}
-
-SpriteImage Block(int width, int height, Color colour) {
+// Every picture below is made by `paint` giving the colour of each pixel.
+template <class Paint>
+SpriteImage Picture(int width, int height, Paint paint) {
     SpriteImage image;
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<std::size_t>(width * height * 4));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            // Mortar lines every 8 pixels, so the block reads as bricks.
-            const bool mortar = y % 8 == 0 || (x + (y / 8 % 2) * 8) % 16 == 0;
-            const float shade = mortar ? 0.6f : 1.0f;
+            const Color c = paint(x, y);
             std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>((y * width + x) * 4)];
-            pixel[0] = Byte(colour.r * shade);
-            pixel[1] = Byte(colour.g * shade);
-            pixel[2] = Byte(colour.b * shade);
-            pixel[3] = Byte(colour.a);
+            pixel[0] = Byte(c.r);
+            pixel[1] = Byte(c.g);
+            pixel[2] = Byte(c.b);
+            pixel[3] = Byte(c.a);
         }
     }
     return image;
+}
+
+// A disc of `size` pixels; `nose` adds a pale wedge at the top, so a hero's facing shows.
+SpriteImage Disc(int size, Color colour, bool nose) {
+    const float centre = (size - 1) * 0.5f;
+    const float radius = size * 0.5f;
+    return Picture(size, size, [&](int x, int y) {
+        const float dx = x - centre;
+        const float dy = y - centre;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        // One pixel of soft edge keeps the outline smooth when scaled.
+        const float alpha = std::clamp(radius - distance, 0.0f, 1.0f);
+        const bool inNose = dy < -radius * 0.35f && std::abs(dx) < (-dy - radius * 0.35f);
+        const Color c = nose && inNose ? Color{1, 1, 1, 1} : colour;
+        return Color{c.r, c.g, c.b, alpha * colour.a};
+    });
+}
+
+// A white rectangle with corners rounded by `radius` pixels and a frame of `frame` pixels in
+// `frameShade` of white (1: no visible frame).
+SpriteImage RoundedBox(int width, int height, float radius, int frame, float frameShade) {
+    return Picture(width, height, [&](int x, int y) {
+        // Distance outside the rounded outline, negative inside.
+        const float dx = std::max({radius - x - 0.5f, x + 0.5f - (width - radius), 0.0f});
+        const float dy = std::max({radius - y - 0.5f, y + 0.5f - (height - radius), 0.0f});
+        const float outside = std::sqrt(dx * dx + dy * dy) - radius;
+        const float alpha = std::clamp(0.5f - outside, 0.0f, 1.0f);
+        const bool inFrame =
+            outside > -frame || x < frame || y < frame || x >= width - frame || y >= height - frame;
+        const float shade = inFrame ? frameShade : 1.0f;
+        return Color{shade, shade, shade, alpha};
+    });
 }
 
 // A short tone gliding from `startHz` to `endHz`, mixed with some noise for a blast.
@@ -124,10 +129,9 @@ void RegisterArenaArt(Runtime& runtime) {
         clips.Add(BlastClip(info.hero), Tone(pitch, pitch * 0.4f, 0.18f, 0.3f));
         pitch += 90;
     }
-    sprites.Add(kRoundSprite, Disc(128, {1, 1, 1, 1}, false));
-    sprites.Add(kThanosSprite, Disc(96, {0.55f, 0.25f, 0.7f, 1}, true));
-    sprites.Add(kBrickSprite, Block(32, 96, {0.65f, 0.35f, 0.2f, 1}));
-    sprites.Add(kBackgroundSprite, Block(64, 64, {0.25f, 0.22f, 0.3f, 1}));
+    sprites.Add(kPadSprite, RoundedBox(150, 112, 28, 5, 0.7f));
+    sprites.Add(kBaseSprite, RoundedBox(48, 48, 6, 5, 0.55f));
+    sprites.Add(kDiscSprite, Disc(64, {1, 1, 1, 1}, false));
     clips.Add(kThanosBlastClip, Tone(220, 90, 0.35f, 0.5f));
     clips.Add(kButtonFxClip, Tone(1200, 1200, 0.05f, 0));
 }

@@ -21,10 +21,12 @@ std::string HeroSprite(Hero hero);
 std::string ProjectileSprite(Hero hero);
 /// The blast clip of a hero, by the name of its sound slot ("ThorBlast" ...).
 std::string BlastClip(Hero hero);
-inline constexpr const char* kRoundSprite = "ArenaRound";
-inline constexpr const char* kThanosSprite = "ArenaThanos";
-inline constexpr const char* kBrickSprite = "ArenaBrick";
-inline constexpr const char* kBackgroundSprite = "ArenaBackground";
+/// A white rounded rectangle: the players' on-screen buttons, tinted in the hero's colour.
+inline constexpr const char* kPadSprite = "ArenaPad";
+/// A white tile with a darker frame: the capture bases, tinted by their owner's colour.
+inline constexpr const char* kBaseSprite = "ArenaBase";
+/// A plain white disc: the paddle-and-ball arena's ball.
+inline constexpr const char* kDiscSprite = "ArenaDisc";
 inline constexpr const char* kThanosBlastClip = "ThanosBlast";
 inline constexpr const char* kButtonFxClip = "ButtonFx";
 

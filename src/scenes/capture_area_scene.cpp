@@ -1,11 +1,67 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "arena/button_cross_script.h"
+#include "arena/change_base_color.h"
 #include "platform/runtime.h"
-#include "scenes/placeholder_scene.h"
+#include "scenes/arena_art.h"
+#include "scenes/arena_layout.h"
 #include "scenes/scene_list.h"
+#include "settings/object_tags.h"
 
 namespace sb {
 
+namespace {
+
+/// Grey: owned by nobody.
+constexpr Color kNeutralColour{0.55f, 0.55f, 0.6f, 1};
+/// Side of a base, world units.
+constexpr float kBaseSize = 0.8f;
+/// The grid is sized for about this many bases on any screen; the ones under a label or on a
+/// hero's start are left out.
+constexpr float kGridCells = 28;
+
+SceneObject& MakeBase(Runtime& runtime, int number, Vec2 at) {
+    SceneObject& base = runtime.CreateObject("Base" + std::to_string(number));
+    base.tag = tags::kNeutralBase;
+    base.SetPosition({at.x, at.y, 0});
+    base.sprite = SpriteDrawing{kBaseSprite, kNeutralColour, {kBaseSize, kBaseSize}, 0};
+    // Dynamic, so that the kinematic heroes' touches are reported; a trigger without gravity
+    // never moves.
+    BodyDef body;
+    body.kind = BodyKind::Dynamic;
+    body.collider.size = {kBaseSize, kBaseSize};
+    body.collider.trigger = true;
+    base.AddBody(body);
+    base.Add<ChangeBaseColor>();
+    return base;
+}
+
+/// A field of bases spread evenly over the area the heroes can reach, in rows from the top.
+void AddBases(Runtime& runtime, const ArenaField& field) {
+    const float spanX = std::max(field.halfWidth - ArenaField::kEdgeMargin, 0.0f);
+    const float spanY = std::max(field.halfHeight - ArenaField::kEdgeMargin, 0.0f);
+    const float pitch = std::sqrt(4 * spanX * spanY / kGridCells);
+    if (!(pitch > 0)) return;
+    const int columns = static_cast<int>(std::lround(2 * spanX / pitch)) + 1;
+    const int rows = static_cast<int>(std::lround(2 * spanY / pitch)) + 1;
+    const float radius = kBaseSize * 0.5f * std::sqrt(2.0f);
+    int number = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const float u = columns > 1 ? static_cast<float>(column) / (columns - 1) : 0.5f;
+            const float v = rows > 1 ? static_cast<float>(row) / (rows - 1) : 0.5f;
+            const Vec2 at{-spanX + 2 * spanX * u, spanY - 2 * spanY * v};
+            if (field.IsClear(at, radius)) MakeBase(runtime, ++number, at);
+        }
+    }
+}
+
+}  // namespace
+
 void BuildCaptureArea(Runtime& runtime) {
-    BuildPlaceholderScene(runtime, "CaptureArea");
+    BuildArena(runtime, ArenaKind::Capture, AddBases);
 }
 
 }  // namespace sb

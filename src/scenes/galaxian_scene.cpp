@@ -1,11 +1,362 @@
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "frontend/quit.h"
+#include "galaxian/bg_collider.h"
+#include "galaxian/galaxian_ball.h"
+#include "galaxian/galaxian_manager.h"
+#include "galaxian/pallet_controller.h"
+#include "galaxian/player_side_place_manager.h"
+#include "galaxian/position_corrector.h"
+#include "platform/camera_fit.h"
+#include "platform/clip_synth.h"
 #include "platform/runtime.h"
-#include "scenes/placeholder_scene.h"
+#include "platform/virtual_button_binding.h"
+#include "scenes/arena_art.h"
 #include "scenes/scene_list.h"
+#include "scenes/ui_builders.h"
+#include "settings/object_tags.h"
+#include "sounds/sound_manager_galaxian.h"
 
 namespace sb {
 
+namespace {
+
+// The field, in world units. The view shows at least 16:9 of a half-height of 5 on any screen,
+// so these hold everywhere and 1 world unit is always 108 reference UI pixels. The paddles'
+// seats (3.43 and 4.71 in from the edges) and the goal walls (2.25 in) then sit at 4.18, 5.46 and
+// 6.64 from the middle: 8.4 units of open field between the inner paddles.
+constexpr float kViewHalfHeight = 5;
+// The top and bottom edges' inner faces. A paddle at the end of its band reaches 1.65 + 0.65 =
+// 2.3; the 0.6 left above it is more than the ball's width, so a paddle can never pinch the
+// ball against an edge, and a ball can still slip past a paddle parked at a limit.
+constexpr float kFieldHalfHeight = 2.9f;
+constexpr float kEdgeThickness = 0.5f;
+// Wider than any screen, so nothing passes round the ends.
+constexpr float kEdgeLength = 60;
+// Thick enough that the ball cannot cross a goal wall between two physics steps below 60 units
+// per second (it starts at 4.2 and gains 0.56 a hit).
+constexpr float kWallThickness = 1;
+constexpr Vec2 kPaddleSize{0.35f, 1.3f};
+constexpr float kBallRadius = 0.25f;
+// Each component of the serve, world units per second: the ball leaves at 4.2 per second and
+// reaches the first paddle in about 1.4 s, leaving a paddle at 2 per second time to answer;
+// every hit then adds 0.56 (a rally of ten hits ends near 10 per second).
+constexpr float kBallSpeed = 3;
+// Where the lost-ball zones start beyond the walls and edges, and how deep they are.
+constexpr float kLostZoneDepth = 10;
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
+constexpr Color kEdgeColour{0.36f, 0.4f, 0.55f, 1};
+// The two teams: the mix of their heroes' colours, brightened for the dark background.
+constexpr Color kThorHulkColour{0.65f, 0.85f, 0.25f, 1};
+constexpr Color kIronCaptainColour{0.8f, 0.45f, 0.95f, 1};
+
+// Each player's corner: the left team's on the left, the first of each team at the top.
+struct Corner {
+    Vec2 anchor;  // also the pivot: the button hugs its corner
+    float side;   // +1 on the left, -1 on the right: the score sits towards the middle
+};
+constexpr Corner kCorners[] = {
+    {{0, 0}, 1},   // Thor
+    {{1, 0}, -1},  // Captain
+    {{0, 1}, 1},   // Hulk
+    {{1, 1}, -1},  // Iron
+};
+// The players' pads fit the bands above and below the field (173 reference pixels at 16:9).
+constexpr Vec2 kPadSize{280, 140};
+constexpr float kCornerMargin = 20;
+constexpr Vec2 kScoreSize{110, 140};
+
+constexpr const char* kButtonClip = "GalaxianButton";
+constexpr const char* kPalletClip = "GalaxianPallet";
+constexpr const char* kGoalClip = "GalaxianGoal";
+constexpr const char* kWinClip = "GalaxianWin";
+constexpr const char* kWin2Clip = "GalaxianWin2";
+
+void RegisterGalaxianSounds(Runtime& runtime) {
+    const std::pair<const char*, Tone> tones[] = {
+        {kButtonClip, {Waveform::Square, 1100, 1100, 0.05f, 0.3f}},
+        {kPalletClip, {Waveform::Sine, 660, 520, 0.07f, 0.6f}},
+        {kGoalClip, {Waveform::Triangle, 440, 880, 0.35f, 0.6f}},
+        {kWinClip, {Waveform::Sine, 523, 1046, 0.8f, 0.5f}},
+        {kWin2Clip, {Waveform::Triangle, 784, 1568, 0.8f, 0.4f}},
+    };
+    // The same tone always gives the same clip: a replay need not make them again.
+    SoundLibrary& clips = runtime.Clips();
+    for (const auto& [name, tone] : tones)
+        if (!clips.Find(name)) clips.Add(name, SynthesizeTone(tone));
+}
+
+ObjectHandle SoundSlot(Runtime& runtime, const std::string& name, const char* clip,
+                       SceneObject& holder) {
+    SceneObject& slot = runtime.CreateObject(name, &holder);
+    slot.sound.emplace(runtime.Sound(), clip);
+    return slot.Handle();
+}
+
+// Full bounce at any angle and no grip, for everything the ball touches: it keeps the speed the
+// rules give it.
+BodyDef Bouncy(BodyKind kind) {
+    BodyDef body;
+    body.kind = kind;
+    body.collider.restitution = 1;
+    body.collider.restitutionThreshold = 0;
+    body.collider.friction = 0;
+    return body;
+}
+
+SceneObject& Solid(Runtime& runtime, const std::string& name, Vec3 at, Vec2 size, Color colour) {
+    SceneObject& object = runtime.CreateObject(name);
+    object.SetPosition(at);
+    object.sprite = SpriteDrawing{"", colour, size, 0};
+    BodyDef body = Bouncy(BodyKind::Static);
+    body.collider.size = size;
+    object.AddBody(body);
+    return object;
+}
+
+SceneObject& Zone(Runtime& runtime, const std::string& name, const char* tag, SceneObject* parent,
+                  Vec3 localAt, Vec2 size) {
+    SceneObject& zone = runtime.CreateObject(name, parent);
+    zone.tag = tag;
+    zone.SetLocalPosition(localAt);
+    BodyDef body;
+    body.kind = BodyKind::Static;
+    body.collider.size = size;
+    body.collider.trigger = true;
+    zone.AddBody(body);
+    return zone;
+}
+
+// A goal wall, kept at its screen edge, with a lost-ball zone behind it that moves along.
+SceneObject& GoalWall(Runtime& runtime, const char* tag, bool left, Color colour) {
+    SceneObject& wall =
+        Zone(runtime, tag, tag, nullptr, {}, {kWallThickness, 2 * kFieldHalfHeight});
+    wall.sprite = SpriteDrawing{
+        "", {colour.r, colour.g, colour.b, 0.22f}, {kWallThickness, 2 * kFieldHalfHeight}, 0};
+    BGCollider& keeper = wall.Add<BGCollider>();
+    keeper.IsLeft = left;
+    keeper.IsRight = !left;
+    const float outward = left ? -1.0f : 1.0f;
+    Zone(runtime, left ? "GarbageLeft" : "GarbageRight", tags::kGarbageController, &wall,
+         {outward * (kWallThickness + kLostZoneDepth) * 0.5f, 0, 0}, {kLostZoneDepth, kEdgeLength});
+    return wall;
+}
+
+SceneObject& Paddle(Runtime& runtime, Hero hero) {
+    const HeroInfo& info = Info(hero);
+    SceneObject& paddle = runtime.CreateObject(std::string(info.name));
+    paddle.tag = tags::kPallet;
+    paddle.sprite = SpriteDrawing{"", HeroColour(hero), kPaddleSize, 0};
+    BodyDef body = Bouncy(BodyKind::Kinematic);
+    body.collider.size = kPaddleSize;
+    paddle.AddBody(body);
+    // The hero's initial on the paddle, so a player finds theirs by more than its colour.
+    SceneObject& initial = runtime.CreateObject(std::string(info.name) + "Initial", &paddle);
+    initial.text = TextLabel{std::string(info.name.substr(0, 1)), 0.34f, kInk, true};
+    return paddle;
+}
+
+Template BallTemplate() {
+    return Template{
+        "Ball", [](SceneObject& ball) {
+            ball.tag = tags::kBall;
+            ball.sprite = SpriteDrawing{kDiscSprite, kWhite, {2 * kBallRadius, 2 * kBallRadius}, 2};
+            BodyDef body = Bouncy(BodyKind::Dynamic);
+            body.gravityScale = 0;
+            body.bullet = true;
+            body.collider.shape = ColliderShape::Circle;
+            body.collider.radius = kBallRadius;
+            ball.AddBody(body);
+            ball.Add<BallMiirorScript>().speed = kBallSpeed;
+        }};
+}
+
+// A player's on-screen button, labelled with the hero's name and key. It is made a child of the
+// hero's paddle, so a hero taken out of the match takes its button along, and the press binding
+// sits on the button, so a hidden button does not answer its key either.
+void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletController> pallets) {
+    const HeroInfo& info = Info(hero);
+    const Corner& corner = kCorners[IndexOf(hero)];
+    SceneObject& button = runtime.CreateObject(std::string(info.name) + "Button", &paddle);
+    button.ui =
+        Place(corner.anchor, corner.anchor,
+              {corner.side * kCornerMargin, corner.anchor.y == 0 ? kCornerMargin : -kCornerMargin},
+              kPadSize);
+    button.image = Image{kPadSprite, HeroColour(hero), 0.1f};
+    button.touchButton = TouchButton{std::string(info.button)};
+    VirtualButtonBinding& binding = button.Add<VirtualButtonBinding>();
+    binding.Button = std::string(info.button);
+    binding.OnPress = [pallets, hero] {
+        if (PalletController* controller = pallets.Get()) controller->ButtonPressed(hero);
+    };
+    // As in the arenas: named after the virtual button, the hero's name and the key players read.
+    std::string name(info.name);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Label(runtime, std::string(info.button) + "Label", &button,
+          UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
+          name + "  " + PlayerKeyName(runtime, hero), 38, kInk);
+}
+
+SceneObject& Banner(Runtime& runtime, const std::string& name, SceneObject* parent, Vec2 anchor,
+                    Vec2 offset, const std::string& text, float fontSize, Color colour) {
+    SceneObject& banner =
+        Label(runtime, name, parent, Place(anchor, {0.5f, 0.5f}, offset, {1400, 130}), text,
+              fontSize, colour);
+    banner.SetActive(false);
+    return banner;
+}
+
+SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneObject& panel,
+                              float x, const std::string& text, Color colour,
+                              void (GalaxianManager::*action)()) {
+    SceneObject& button =
+        Label(runtime, name, &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 200}, {380, 120}), text,
+              52, kWhite);
+    button.image = Image{"", colour};
+    button.button = Button{[action] {
+        if (GalaxianManager* manager = GalaxianManager::instance.Get()) (manager->*action)();
+    }};
+    return button;
+}
+
+}  // namespace
+
 void BuildGalaxian(Runtime& runtime) {
-    BuildPlaceholderScene(runtime, "Galaxian");
+    RegisterArenaArt(runtime);
+    RegisterGalaxianSounds(runtime);
+
+    // First: everything placed from the visible size when it is created must see the fitted view.
+    CameraFit& fit = runtime.CreateObject("CameraFit").Add<CameraFit>();
+    fit.HalfHeight = kViewHalfHeight;
+    const Screen& screen = runtime.ScreenSize();
+    runtime.MainCamera().orthographicHalfHeight = fit.FittedHalfHeight(screen.width, screen.height);
+    // The walls and paddles start where their keepers will hold them, so the first physics step,
+    // which runs before any frame hook, already sees the field laid out.
+    const float halfWidth = runtime.VisibleHalfWidth();
+
+    // The field.
+    const float edgeY = kFieldHalfHeight + kEdgeThickness * 0.5f;
+    Solid(runtime, "TopEdge", {0, edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
+    Solid(runtime, "BottomEdge", {0, -edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
+    SceneObject& middle = runtime.CreateObject("MiddleLine");
+    middle.line =
+        Line{{{0, -kFieldHalfHeight, 0}, {0, kFieldHalfHeight, 0}}, 0.04f, {1, 1, 1, 0.15f}, -1};
+    const float wallX = halfWidth - BGCollider::kInset;
+    GoalWall(runtime, tags::kLeftWall, true, kThorHulkColour).SetPosition({-wallX, 0, 0});
+    GoalWall(runtime, tags::kRightWall, false, kIronCaptainColour).SetPosition({wallX, 0, 0});
+    const float lostY = kFieldHalfHeight + kEdgeThickness + kLostZoneDepth * 0.5f;
+    Zone(runtime, "GarbageTop", tags::kGarbageController, nullptr, {0, lostY, 0},
+         {kEdgeLength, kLostZoneDepth});
+    Zone(runtime, "GarbageBottom", tags::kGarbageController, nullptr, {0, -lostY, 0},
+         {kEdgeLength, kLostZoneDepth});
+
+    // The paddles and the players' buttons.
+    SceneObject& palletObject = runtime.CreateObject("PalletController");
+    PalletController& pallets = palletObject.Add<PalletController>();
+    SceneObject* paddles[4] = {};
+    for (const HeroInfo& info : kRoster) {
+        SceneObject& paddle = Paddle(runtime, info.hero);
+        const bool left = info.team == GalaxianTeam::ThorHulk;
+        const bool outer = info.hero == Hero::Hulk || info.hero == Hero::Iron;
+        const float inset =
+            outer ? PlayerSidePlaceManager::kOuterInset : PlayerSidePlaceManager::kInnerInset;
+        paddle.SetPosition({(left ? -1.0f : 1.0f) * (halfWidth - inset), 0, 0});
+        paddles[IndexOf(info.hero)] = &paddle;
+        PlayerButton(runtime, info.hero, paddle, Ref<PalletController>(&pallets));
+    }
+    const auto paddleOf = [&paddles](Hero hero) { return paddles[IndexOf(hero)]->Handle(); };
+    pallets.Thor = paddleOf(Hero::Thor);
+    pallets.Captain = paddleOf(Hero::Captain);
+    pallets.Hulk = paddleOf(Hero::Hulk);
+    pallets.Iron = paddleOf(Hero::Iron);
+    PlayerSidePlaceManager& seats =
+        runtime.CreateObject("PlayerSidePlaceManager").Add<PlayerSidePlaceManager>();
+    seats.IsThorHulk = true;
+    seats.IsIronCaptain = true;
+    seats.Thor = paddleOf(Hero::Thor);
+    seats.Captain = paddleOf(Hero::Captain);
+    seats.Hulk = paddleOf(Hero::Hulk);
+    seats.Iron = paddleOf(Hero::Iron);
+
+    // Managers.
+    // The back key works even when the arena is the first scene opened (scripts, tests).
+    runtime.CreateObject("Quit").Add<Quit>();
+    SceneObject& soundHolder = runtime.CreateObject("SoundManagerGalaxian");
+    SoundManagerGalaxian& sounds = soundHolder.Add<SoundManagerGalaxian>();
+    sounds.ButtonSound = SoundSlot(runtime, "ButtonSound", kButtonClip, soundHolder);
+    sounds.PalletSound = SoundSlot(runtime, "PalletSound", kPalletClip, soundHolder);
+    sounds.TempWinSound = SoundSlot(runtime, "TempWinSound", kGoalClip, soundHolder);
+    sounds.WinSound = SoundSlot(runtime, "WinSound", kWinClip, soundHolder);
+    sounds.WinSound2 = SoundSlot(runtime, "WinSound2", kWin2Clip, soundHolder);
+
+    // Team names, one in each team's corner of the view (the corners mirror through the middle).
+    const auto teamName = [&runtime](const std::string& name, const std::string& text, Color colour,
+                                     bool left) {
+        SceneObject& label = runtime.CreateObject(name);
+        label.text = TextLabel{text, 0.5f, colour, true};
+        PositionCorrector& corner = label.Add<PositionCorrector>();
+        corner.Offset = {5.3f, -0.15f, 0};
+        corner.IsLeftAnchor = left;
+        corner.IsRightAnchor = !left;
+    };
+    teamName("ThorHulkName", "THOR \xC2\xB7 HULK", kThorHulkColour, true);
+    teamName("IronCaptainName", "IRON \xC2\xB7 CAPTAIN", kIronCaptainColour, false);
+
+    // Each hero's score beside its player's button.
+    SceneObject* scores[4] = {};
+    for (const HeroInfo& info : kRoster) {
+        const Corner& corner = kCorners[IndexOf(info.hero)];
+        const float y = corner.anchor.y == 0 ? kCornerMargin : -kCornerMargin;
+        scores[IndexOf(info.hero)] =
+            &Label(runtime, std::string(info.name) + "ScoreText", nullptr,
+                   Place(corner.anchor, corner.anchor,
+                         {corner.side * (2 * kCornerMargin + kPadSize.x), y}, kScoreSize),
+                   "0", 80, HeroColour(info.hero));
+    }
+
+    // Goal banners over the middle of the field, above the ball waiting to be served.
+    SceneObject& goalThorHulk = Banner(runtime, "TempWinThorHulk", nullptr, {0.5f, 0.5f}, {0, -150},
+                                       "GOAL!  THOR \xC2\xB7 HULK", 84, kThorHulkColour);
+    SceneObject& goalIronCaptain =
+        Banner(runtime, "TempWinIronCaptain", nullptr, {0.5f, 0.5f}, {0, -150},
+               "GOAL!  IRON \xC2\xB7 CAPTAIN", 84, kIronCaptainColour);
+
+    // The result panel, hidden until a team reaches 10.
+    SceneObject& panel = runtime.CreateObject("WinPanel");
+    panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    panel.image = Image{"", {0.05f, 0.05f, 0.08f, 0.9f}};
+    Label(runtime, "WinTitle", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {900, 110}),
+          "MATCH OVER", 80, kWhite);
+    SceneObject& winThorHulk = Banner(runtime, "WinThorHulk", &panel, {0.5f, 0.5f}, {0, -60},
+                                      "THOR \xC2\xB7 HULK WIN", 100, kThorHulkColour);
+    SceneObject& winIronCaptain = Banner(runtime, "WinIronCaptain", &panel, {0.5f, 0.5f}, {0, -60},
+                                         "IRON \xC2\xB7 CAPTAIN WIN", 100, kIronCaptainColour);
+    NavigationButton(runtime, "ReplayButton", panel, -220, "Replay", {0.2f, 0.5f, 0.3f, 1},
+                     &GalaxianManager::ReplayButton);
+    NavigationButton(runtime, "MainMenuButton", panel, 220, "Main menu", {0.3f, 0.3f, 0.5f, 1},
+                     &GalaxianManager::MainMenuButton);
+    panel.SetActive(false);
+
+    // The controller, last, in the middle of the field where every ball is served.
+    GalaxianManager& manager = runtime.CreateObject("GalaxianManager").Add<GalaxianManager>();
+    manager.TempWinThorHulk = goalThorHulk.Handle();
+    manager.TempWinIronCaptain = goalIronCaptain.Handle();
+    manager.WinPanel = panel.Handle();
+    manager.WinThorHulk = winThorHulk.Handle();
+    manager.WinIronCaptain = winIronCaptain.Handle();
+    manager.BallPrefab = BallTemplate();
+    manager.Thor = paddleOf(Hero::Thor);
+    manager.Captain = paddleOf(Hero::Captain);
+    manager.Hulk = paddleOf(Hero::Hulk);
+    manager.Iron = paddleOf(Hero::Iron);
+    manager.ThorScoreText = scores[IndexOf(Hero::Thor)]->Handle();
+    manager.CaptainScoreText = scores[IndexOf(Hero::Captain)]->Handle();
+    manager.HulkScoreText = scores[IndexOf(Hero::Hulk)]->Handle();
+    manager.IronScoreText = scores[IndexOf(Hero::Iron)]->Handle();
 }
 
 }  // namespace sb

@@ -22,6 +22,7 @@ void MatchPreferences::Delete(const char* key) {
 }
 
 void MatchPreferences::Apply(const ModeAction& action) {
+    for (const char* key : keys::kModeKeys) Delete(key);
     for (int i = 0; i < action.writeCount; ++i) Write(action.writes[i].key, action.writes[i].value);
 }
 

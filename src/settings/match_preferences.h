@@ -20,7 +20,8 @@ class MatchPreferences {
     void Write(const char* key, std::int32_t value);
     void Delete(const char* key);
 
-    /// Writes the action's keys in order (nothing else changes).
+    /// Deletes the six mode keys, then writes the action's keys in order: the arena plays
+    /// exactly that mode. Other keys stay.
     void Apply(const ModeAction& action);
     /// Deletes "HowManyPlayer", "ObsLao", "HardCore", "Thanos", "GalaxyPlayer", in that order.
     void ClearModeKeys();

@@ -15,7 +15,8 @@ struct KeyWrite {
 };
 
 /// One mode action of the main menu: the keys it writes, in order, and the scene it opens.
-/// It deletes nothing and leaves every other key as it was.
+/// Applying it first deletes every mode key (keys::kModeKeys), so the arena sees exactly these
+/// writes, whichever way the last match was left; "Muted" and "DarkMode" stay as they were.
 struct ModeAction {
     std::string_view name;
     std::array<KeyWrite, 2> writes;

@@ -4,6 +4,8 @@ namespace sb::tags {
 
 // Hero, projectile and base tags are in the hero roster; these are the others.
 inline constexpr const char* kBrick = "Brick";
+/// A capture base no hero has touched yet; it counts for nobody.
+inline constexpr const char* kNeutralBase = "Base";
 inline constexpr const char* kStone = "Stone";
 inline constexpr const char* kPoints = "Points";
 inline constexpr const char* kBall = "Ball";

@@ -19,7 +19,13 @@ inline constexpr const char* kMuted = "Muted";
 /// 1: dark theme (read with default 0).
 inline constexpr const char* kDarkMode = "DarkMode";
 
-/// The mode keys the result panel's main-menu action deletes, in that order.
+/// Every key that carries a mode; a mode chosen in the menu first deletes them all, so it
+/// plays exactly that mode whatever an earlier match left behind.
+inline constexpr const char* kModeKeys[] = {kHowManyPlayer, kHardCore, kThanos,
+                                            kSmartThanos,   kObsLao,   kGalaxyPlayer};
+
+/// The mode keys the result panel's main-menu action deletes, in that order ("SmartThanos"
+/// stays).
 inline constexpr const char* kModeKeysClearedOnMainMenu[] = {kHowManyPlayer, kObsLao, kHardCore,
                                                              kThanos, kGalaxyPlayer};
 

@@ -29,12 +29,16 @@ class ArenaFixture : public ::testing::Test {
     }
     ~ArenaFixture() override { ResetClassState(); }
 
-    /// Stores `prefs`, opens the battle arena at once and runs `frames` frames.
-    void Open(const std::vector<std::pair<std::string, int>>& prefs, int frames = 1) {
+    /// Stores `prefs`, opens an arena at once (the battle arena unless `buildIndex` says
+    /// otherwise; 2 is the capture arena) and runs `frames` frames.
+    void Open(const std::vector<std::pair<std::string, int>>& prefs, int frames = 1,
+              int buildIndex = kBattle) {
         for (const auto& [key, value] : prefs) runtime.Prefs().SetInt(key, value);
-        runtime.LoadSceneNow(1);
+        runtime.LoadSceneNow(buildIndex);
         Step(frames);
     }
+    static constexpr int kBattle = 1;
+    static constexpr int kCapture = 2;
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) runtime.Frame(kFrame);

@@ -179,23 +179,85 @@ TEST_F(MatchResult, OnlyHeroesInPlayCompeteAndOnlyTheirLabelsAreFilled) {
     EXPECT_NE(ResultLabel(open[1]), "");
 }
 
-TEST_F(MatchResult, CaptureMatchesCountBasesByColour) {
-    Open({{"HowManyPlayer", 4}}, 0);
-    Arena().CaptureLevel = true;
-    Step();
-    for (const char* tag : {"BaseRed", "BaseRed", "BaseBlue", "BaseBlue", "BaseYellow"})
-        runtime.CreateObject("Base").tag = tag;
-    Step();
-    EXPECT_EQ(Text("IronPointText"), "2");
-    EXPECT_EQ(Text("ThorPointText"), "1");
-    EXPECT_EQ(Text("HulkPointText"), "0");
-    EndNow();
-    EXPECT_EQ(Winners(), (std::vector<Hero>{C, I}));
-    EXPECT_EQ(logLines, (std::vector<std::string>{"2", "IronWin", "CaptainWin"}));
-    EXPECT_EQ(ResultLabel(I), "RED                               : 2");
-    EXPECT_EQ(ResultLabel(T), "YELLOW                      : 1");
-    EXPECT_EQ(ResultLabel(C), "BLUE                            : 2");
-    EXPECT_EQ(ResultLabel(H), "GREEN                         : 0");
+TEST_F(MatchResult, CaptureCountsPaintedBasesWithTiesAndTheEnemy) {
+    const auto paint = [this](Hero hero, int count) {
+        std::vector<SceneObject*> neutral = runtime.FindAllWithTag("Base");
+        ASSERT_GE(static_cast<int>(neutral.size()), count);
+        for (int i = 0; i < count; ++i) neutral[i]->tag = std::string(Info(hero).baseTag);
+    };
+
+    // Four heroes, no enemy.
+    const struct {
+        std::string name;
+        std::map<Hero, int> bases;
+        std::vector<Hero> winners;
+        std::vector<std::string> log;
+    } four[] = {
+        {"two colours level at the top both win",
+         {{T, 3}, {C, 3}, {H, 1}},
+         {T, C},
+         {"3", "ThorWin", "CaptainWin"}},
+        {"nothing painted: every hero wins",
+         {},
+         {T, C, H, I},
+         {"0", "ThorWin", "HulkWin", "IronWin", "CaptainWin"}},
+    };
+    for (const auto& c : four) {
+        SCOPED_TRACE(c.name);
+        ResetClassState();
+        runtime.Prefs() = PreferenceStore();
+        Open({{"HowManyPlayer", 4}}, 1, kCapture);
+        for (const auto& [hero, count] : c.bases) paint(hero, count);
+        Step();
+        EXPECT_EQ(Text("ThorPointText"), std::to_string(c.bases.count(T) ? c.bases.at(T) : 0));
+        EndNow();
+        EXPECT_EQ(Winners(), c.winners);
+        EXPECT_FALSE(Shown("ThanosWinsText"));
+        EXPECT_EQ(logLines, c.log);
+        const auto count = [&](Hero hero) {
+            return std::to_string(c.bases.count(hero) ? c.bases.at(hero) : 0);
+        };
+        EXPECT_EQ(ResultLabel(T), "YELLOW                      : " + count(T));
+        EXPECT_EQ(ResultLabel(C), "BLUE                            : " + count(C));
+        EXPECT_EQ(ResultLabel(H), "GREEN                         : " + count(H));
+        EXPECT_EQ(ResultLabel(I), "RED                               : " + count(I));
+    }
+
+    // One hero, whichever was drawn, against the enemy ("HowManyPlayer" 1 brings him in).
+    const struct {
+        std::string name;
+        int heroBases;
+        int otherBases;  // of a colour whose hero sits out
+        float thanosPoint;
+        bool heroWins;
+        bool thanosWins;
+    } alone[] = {
+        {"the enemy level with the hero: both win", 2, 0, 2, true, true},
+        {"the enemy ahead wins alone", 2, 0, 3, false, true},
+        {"the enemy behind", 2, 0, 1, true, false},
+        {"nothing painted, nobody hit: both win", 0, 0, 0, true, true},
+        {"a colour whose hero sits out cannot win, however many bases", 1, 5, 0, true, false},
+    };
+    for (const auto& c : alone) {
+        SCOPED_TRACE(c.name);
+        ResetClassState();
+        runtime.Prefs() = PreferenceStore();
+        Open({{"HowManyPlayer", 1}}, 1, kCapture);
+        ASSERT_TRUE(Shown("Thanos"));
+        ASSERT_EQ(InPlay().size(), 1u);
+        const Hero hero = InPlay()[0];
+        const Hero outside = hero == T ? C : T;
+        paint(hero, c.heroBases);
+        paint(outside, c.otherBases);
+        ThanosMovement::ThanosPoint = c.thanosPoint;
+        EndNow();
+        EXPECT_EQ(Winners(), c.heroWins ? std::vector<Hero>{hero} : std::vector<Hero>{});
+        EXPECT_EQ(Shown("ThanosWinsText"), c.thanosWins);
+        EXPECT_TRUE(Shown("Thanos")) << "the enemy stays at the end of a capture match";
+        EXPECT_EQ(ResultLabel(hero),
+                  ButtonCrossScript::CaptureLabel(hero) + std::to_string(c.heroBases));
+        EXPECT_EQ(ResultLabel(outside), "") << "only the seats in play get a row";
+    }
 }
 
 }  // namespace

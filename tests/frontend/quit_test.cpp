@@ -28,20 +28,22 @@ class BackKey : public test::SceneFixture {
     }
 };
 
-TEST_F(BackKey, ReturnsFromTheArenaKeepingTheModeAndQuitsFromTheMenu) {
+TEST_F(BackKey, ReturnsFromEveryArenaKeepingTheModeAndQuitsFromTheMenu) {
     Quit* first = Quit::instance.Get();
     ASSERT_NE(first, nullptr);
     runtime.Prefs().SetInt("HowManyPlayer", 2);
-    runtime.LoadSceneNow(1);
-    Step();
-    EXPECT_EQ(Quits(), 1) << "the arena's own copy destroyed itself";
-    Back();
-    EXPECT_EQ(runtime.ActiveSceneIndex(), 0);
-    EXPECT_EQ(runtime.Prefs().GetInt("HowManyPlayer"), 2) << "no keys are deleted on the way";
-    EXPECT_FALSE(runtime.App().QuitRequested());
-    Step();
-    EXPECT_EQ(Quit::instance.Get(), first) << "the first one keeps working";
-    EXPECT_EQ(Quits(), 1);
+    for (const int arena : {1, 2, 3}) {
+        runtime.LoadSceneNow(arena);
+        Step();
+        EXPECT_EQ(Quits(), 1) << arena << ": a copy the scene brings destroys itself";
+        Back();
+        EXPECT_EQ(runtime.ActiveSceneIndex(), 0) << arena;
+        EXPECT_EQ(runtime.Prefs().GetInt("HowManyPlayer"), 2) << "no keys are deleted on the way";
+        EXPECT_FALSE(runtime.App().QuitRequested());
+        Step();
+        EXPECT_EQ(Quit::instance.Get(), first) << "the first one keeps working";
+        EXPECT_EQ(Quits(), 1);
+    }
     Back();
     EXPECT_TRUE(runtime.App().QuitRequested());
 }

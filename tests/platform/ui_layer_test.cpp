@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,121 @@ TEST(UiLayer, TextsAndImagesBelowAnObjectIncludeHiddenOnesButNotDestroyedOnes) {
     EXPECT_EQ(Names(runtime.Ui().ImagesBelow(panel)),
               (std::vector<std::string>{"Panel", "Hidden", "Caption"}));
     EXPECT_TRUE(runtime.Ui().TextsBelow(gone).empty());
+}
+
+/// A main screen with three buttons (Top above Left and Right), a panel that covers it with two
+/// buttons of its own, and a loading screen that takes every touch and key.
+class MenuKeys : public test::SceneFixture {
+  protected:
+    void SetUp() override {
+        Build([this](Runtime& game) {
+            MakeButton(game, "Top", nullptr, {0, -300});
+            MakeButton(game, "Left", nullptr, {-400, 100});
+            MakeButton(game, "Right", nullptr, {400, 100});
+            panel = &game.CreateObject("Panel");
+            panel->ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
+            panel->image = Image{};
+            MakeButton(game, "PanelFirst", panel, {0, -100});
+            MakeButton(game, "PanelClose", panel, {0, 200});
+            panel->SetActive(false);
+            cover = &game.CreateObject("LoadingScreen");
+            cover->ui = panel->ui;
+            cover->image = Image{};
+            cover->image->takesKeys = true;
+            cover->SetActive(false);
+        });
+        panelOpener = [this] { panel->SetActive(true); };
+    }
+
+    SceneObject& MakeButton(Runtime& game, const std::string& name, SceneObject* parent,
+                            Vec2 offset) {
+        SceneObject& button = game.CreateObject(name, parent);
+        button.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, {300, 120}};
+        button.image = Image{};
+        button.button = Button{[this, name] {
+            clicked.push_back(name);
+            if (name == "Top") panelOpener();
+            if (name == "PanelClose") panel->SetActive(false);
+        }};
+        return button;
+    }
+
+    /// Presses `keys` in one frame and names the focused button afterwards ("-" for none).
+    std::string Press(const std::vector<MenuKey>& keys) {
+        for (const MenuKey key : keys) runtime.Controls().PressMenuKey(key);
+        Step();
+        const SceneObject* focused = runtime.Ui().Focused();
+        return focused ? focused->name : "-";
+    }
+
+    SceneObject* panel = nullptr;
+    SceneObject* cover = nullptr;
+    std::function<void()> panelOpener;
+    std::vector<std::string> clicked;
+};
+
+TEST_F(MenuKeys, MoveByDirectionAndInOrderThenConfirm) {
+    using K = MenuKey;
+    const std::pair<std::vector<MenuKey>, const char*> steps[] = {
+        {{}, "-"},
+        {{K::Confirm}, "Top"},  // the first key only shows where the focus is
+        {{K::Up}, "Top"},       // nothing above: it stays
+        {{K::Down}, "Left"},    // both lie below; the tie goes to the first in order
+        {{K::Right}, "Right"},
+        {{K::Right}, "Right"},
+        {{K::Up, K::Left}, "Left"},  // several keys in one frame act in order
+        {{K::Previous}, "Top"},
+        {{K::Previous}, "Right"},  // wraps
+        {{K::Next}, "Top"},
+    };
+    for (const auto& [keys, expected] : steps)
+        EXPECT_EQ(Press(keys), expected) << "after " << keys.size() << " keys";
+    EXPECT_TRUE(clicked.empty()) << "moving clicks nothing";
+
+    EXPECT_EQ(Press({K::Down, K::Confirm}), "Left");
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Left"}));
+
+    runtime.Controls().QueueClick({1360, 640});  // the mouse clicks Right
+    Step();
+    EXPECT_EQ(runtime.Ui().SelectedObject(), runtime.FindByName("Right"));
+    EXPECT_EQ(runtime.Ui().Focused(), nullptr) << "a pointer click takes the highlight away";
+    EXPECT_EQ(Press({K::Right}), "Top") << "and the next key starts from the first button again";
+}
+
+TEST_F(MenuKeys, APanelOnTopTakesTheFocusAndGivesItBackWhenItCloses) {
+    EXPECT_EQ(Press({MenuKey::Down}), "Top");
+    EXPECT_EQ(Press({MenuKey::Confirm}), "PanelFirst") << "the buttons below the panel are out";
+    std::vector<std::string> reachable;
+    for (const SceneObject* button : runtime.Ui().NavigableButtons())
+        reachable.push_back(button->name);
+    EXPECT_EQ(reachable, (std::vector<std::string>{"PanelFirst", "PanelClose"}));
+    EXPECT_EQ(Press({MenuKey::Down}), "PanelClose");
+    EXPECT_EQ(Press({MenuKey::Confirm}), "Top");
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(MenuKeys, ALoadingScreenTakesTheBackKeyMenuKeysAndClicks) {
+    EXPECT_EQ(Press({MenuKey::Next}), "Top");
+    panelOpener = [this] { cover->SetActive(true); };  // Top now starts a load
+    runtime.Controls().PressMenuKey(MenuKey::Confirm);
+    runtime.Controls().PressMenuKey(MenuKey::Confirm);
+    runtime.Controls().PressBack();
+    Step();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Top"}))
+        << "the second confirm of the same frame is taken by the screen the first one opened";
+    EXPECT_FALSE(runtime.Controls().BackPressed());
+    EXPECT_EQ(runtime.Ui().Focused(), nullptr) << "nothing is highlighted under the screen";
+
+    runtime.Ui().QueueClick(*runtime.FindByName("Right"));
+    runtime.Controls().QueueClick({1360, 640});
+    runtime.Controls().PressMenuKey(MenuKey::Right);
+    Step();
+    EXPECT_EQ(clicked.size(), 1u);
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_EQ(logLines.back(), "click on Right did not reach it (LoadingScreen is on top)");
+
+    cover->SetActive(false);
+    EXPECT_EQ(Press({MenuKey::Right}), "Right") << "keys work again once it has gone";
 }
 
 }  // namespace

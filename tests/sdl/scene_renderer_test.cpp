@@ -70,7 +70,7 @@ struct Canvas {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         const FontFiles fonts = FindSansSerifFonts();
-        texts = std::make_unique<TextCache>(renderer, fonts.regular, fonts.bold);
+        texts = std::make_unique<TextCache>(renderer, fonts);
         scene = std::make_unique<SceneRenderer>(renderer, *texts, method);
     }
     ~Canvas() {

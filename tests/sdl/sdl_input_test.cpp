@@ -41,11 +41,12 @@ class SdlInputTest : public test::SceneFixture {
         for (const SDL_JoystickID id : virtualPads) DetachPad(id);
     }
 
-    void Key(SDL_Scancode code, bool down, bool repeat = false) {
+    void Key(SDL_Scancode code, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.keysym.scancode = code;
         event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        event.key.keysym.mod = mod;
         event.key.repeat = repeat ? 1 : 0;
         input.HandleEvent(event, runtime);
     }
@@ -98,6 +99,12 @@ class SdlInputTest : public test::SceneFixture {
         SDL_GameController* pad = SDL_GameControllerFromInstanceID(id);
         ASSERT_NE(pad, nullptr) << "the input opened the controller";
         SDL_JoystickSetVirtualButton(SDL_GameControllerGetJoystick(pad), button, down ? 1 : 0);
+        Pump();
+    }
+    void PadStick(SDL_JoystickID id, SDL_GameControllerAxis axis, Sint16 value) {
+        SDL_GameController* pad = SDL_GameControllerFromInstanceID(id);
+        ASSERT_NE(pad, nullptr);
+        SDL_JoystickSetVirtualAxis(SDL_GameControllerGetJoystick(pad), axis, value);
         Pump();
     }
     void Pump() {
@@ -267,6 +274,100 @@ TEST_F(SdlInputTest, APanelOverAPlayersButtonShieldsIt) {
     Finger(SDL_FINGERDOWN, 1, kPad1);
     Step();
     EXPECT_EQ(States(), "HP - - -");
+}
+
+/// The menu keys of this frame as letters: U D L R up, down, left, right, N next, B previous
+/// (back a step), C confirm.
+std::string MenuKeyLetters(const Input& controls) {
+    std::string letters;
+    for (const MenuKey key : controls.MenuKeys()) letters += "UDLRNBC"[static_cast<int>(key)];
+    return letters;
+}
+
+TEST_F(SdlInputTest, KeysAndControllersWorkTheMenu) {
+    const SDL_JoystickID pad = AttachPad();
+    struct FrameCase {
+        const char* what;
+        std::function<void()> events;
+        const char* keys;
+    };
+    const std::vector<FrameCase> frames = {
+        {"arrows, held ones repeating",
+         [&] {
+             Key(SDL_SCANCODE_DOWN, true);
+             Key(SDL_SCANCODE_DOWN, true, true);
+             Key(SDL_SCANCODE_UP, true);
+             Key(SDL_SCANCODE_LEFT, true);
+             Key(SDL_SCANCODE_RIGHT, true);
+         },
+         "DDULR"},
+        {"Tab, Shift+Tab, Enter, keypad Enter and Space; a held Enter confirms once",
+         [&] {
+             Key(SDL_SCANCODE_TAB, true);
+             Key(SDL_SCANCODE_TAB, true, false, KMOD_LSHIFT);
+             Key(SDL_SCANCODE_RETURN, true);
+             Key(SDL_SCANCODE_RETURN, true, true);
+             Key(SDL_SCANCODE_KP_ENTER, true);
+             Key(SDL_SCANCODE_SPACE, true);
+         },
+         "NBCCC"},
+        {"the pad's cross",
+         [&] {
+             PadButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+             PadButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+             PadButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+         },
+         "UR"},
+        {"the stick counts once per push, and not while it rests half way",
+         [&] {
+             PadStick(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+             PadStick(pad, SDL_CONTROLLER_AXIS_LEFTY, 32000);
+             PadStick(pad, SDL_CONTROLLER_AXIS_LEFTY, 15000);
+             PadStick(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+             PadStick(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+             PadStick(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+         },
+         "DL"},
+        {"the south button is player 1's while the players' buttons can be pressed",
+         [&] { PadButton(pad, SDL_CONTROLLER_BUTTON_A, true); }, ""},
+    };
+    for (const FrameCase& c : frames) {
+        c.events();
+        Step();
+        EXPECT_EQ(MenuKeyLetters(runtime.Controls()), c.keys) << c.what;
+        EXPECT_EQ(States(), c.what == frames.back().what ? "HP - - -" : "- - - -") << c.what;
+    }
+    EXPECT_EQ(clicks, 3) << "the arrows focused Play; each confirm then clicked it";
+
+    // A result panel over the players' buttons: the focus moves to its button, and now the
+    // south button confirms as well, still pressing player 1's button too.
+    SceneObject& panel = runtime.CreateObject("OverPanel");
+    panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
+    panel.image = Image{};
+    int replays = 0;
+    SceneObject& replay = runtime.CreateObject("Replay", &panel);
+    replay.ui = UiRect{};
+    replay.image = Image{};
+    replay.button = Button{[&replays] { ++replays; }};
+    PadButton(pad, SDL_CONTROLLER_BUTTON_A, false);
+    Step();
+    PadButton(pad, SDL_CONTROLLER_BUTTON_A, true);
+    Step();
+    EXPECT_EQ(MenuKeyLetters(runtime.Controls()), "C");
+    EXPECT_EQ(replays, 1);
+    EXPECT_EQ(States(), "HP - - -");
+
+    // Once the mouse has clicked, nothing is focused: the south button waits for the pad first,
+    // so a player's button never clicks an unseen menu button.
+    Mouse(SDL_MOUSEBUTTONDOWN, kMiddle);
+    Mouse(SDL_MOUSEBUTTONUP, kMiddle);
+    PadButton(pad, SDL_CONTROLLER_BUTTON_A, false);
+    Step();
+    EXPECT_EQ(replays, 2);
+    PadButton(pad, SDL_CONTROLLER_BUTTON_A, true);
+    Step();
+    EXPECT_EQ(MenuKeyLetters(runtime.Controls()), "");
+    EXPECT_EQ(replays, 2);
 }
 
 }  // namespace

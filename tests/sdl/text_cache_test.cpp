@@ -19,7 +19,7 @@ class TextCacheTest : public ::testing::Test {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        cache = std::make_unique<TextCache>(renderer, fonts.regular, fonts.bold);
+        cache = std::make_unique<TextCache>(renderer, fonts);
     }
     void TearDown() override {
         cache.reset();
@@ -63,6 +63,26 @@ TEST_F(TextCacheTest, SizeWeightAndWrappingMakeDifferentPictures) {
     ASSERT_NE(wrapped, nullptr);
     EXPECT_LE(wrapped->width, 150);
     EXPECT_GT(wrapped->height, regular.height * 2) << "wrapped over several lines";
+}
+
+TEST_F(TextCacheTest, TheFixedWidthFaceGivesEveryCharacterTheSameWidth) {
+    EXPECT_NE(fonts.monospace, fonts.regular) << "fontconfig found a fixed-width face";
+    for (const bool bold : {false, true}) {
+        const int narrow = cache->Get("iiii", 40, bold, TextAlign::Left, 0, true)->width;
+        const int wide = cache->Get("MMMM", 40, bold, TextAlign::Left, 0, true)->width;
+        EXPECT_EQ(narrow, wide) << (bold ? "bold" : "regular");
+        EXPECT_LT(cache->Get("iiii", 40, bold, TextAlign::Left, 0)->width,
+                  cache->Get("MMMM", 40, bold, TextAlign::Left, 0)->width)
+            << "the sans-serif face is proportional";
+    }
+
+    // Without a fixed-width file the regular face stands in.
+    FontFiles noMonospace = fonts;
+    noMonospace.monospace.clear();
+    noMonospace.monospaceBold.clear();
+    TextCache fallback(renderer, noMonospace);
+    EXPECT_EQ(fallback.Get("MMMM", 40, false, TextAlign::Left, 0, true)->width,
+              cache->Get("MMMM", 40, false, TextAlign::Left, 0)->width);
 }
 
 TEST_F(TextCacheTest, TextsItCannotDrawAreSkippedWithoutHarm) {

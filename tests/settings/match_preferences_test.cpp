@@ -7,18 +7,23 @@
 namespace sb {
 namespace {
 
-TEST(MatchPreferences, ModeActionsWriteOnlyTheirKeysOnTopOfWhatIsStored) {
+TEST(MatchPreferences, AModeActionReplacesWhateverModeWasStoredAndKeepsTheRest) {
     PreferenceStore store;
     MatchPreferences prefs(store);
-    prefs.Apply(*FindModeAction("TwoPlayerHardCore"));
-    prefs.Apply(*FindModeAction("OnePlayer"));
-    EXPECT_EQ(store.GetInt("HowManyPlayer"), 1);
-    EXPECT_EQ(store.GetInt("HardCore"), 1) << "OnePlayer does not write HardCore";
-    prefs.Apply(*FindModeAction("TwoPlayerWithThanos"));
-    EXPECT_EQ(store.All().size(), 3u);
-    EXPECT_EQ(store.GetInt("Thanos"), 21);
-    EXPECT_EQ(FindModeAction("TwoPlayerCapture")->scene, SceneIndex::CaptureArea);
-    EXPECT_EQ(FindModeAction("FourPlayerGalxian")->scene, SceneIndex::Galaxian);
+    // What a two-player battle left with the back key, plus an old smart-enemy choice.
+    for (const auto& [key, value] : {std::pair{"HowManyPlayer", 2},
+                                     {"HardCore", 0},
+                                     {"SmartThanos", 31},
+                                     {"Muted", 1},
+                                     {"DarkMode", 1}})
+        prefs.Write(key, value);
+    prefs.Apply(*FindModeAction("TwoPlayerWithObstacles"));
+    EXPECT_EQ(store.All(),
+              (std::map<std::string, std::int32_t>{{"DarkMode", 1}, {"Muted", 1}, {"ObsLao", 2}}));
+    prefs.Apply(*FindModeAction("ThreePlayerHardCore"));
+    EXPECT_EQ(store.All(),
+              (std::map<std::string, std::int32_t>{
+                  {"DarkMode", 1}, {"HardCore", 1}, {"HowManyPlayer", 3}, {"Muted", 1}}));
     EXPECT_EQ(FindModeAction("FourPlayerWithObstacles"), nullptr)
         << "the singular name is the real one";
 }

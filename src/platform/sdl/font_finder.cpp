@@ -46,6 +46,13 @@ FontFiles FindSansSerifFonts() {
     if (files.regular.empty()) return {};
     files.bold = Match(config.get(), "sans-serif:bold");
     if (files.bold.empty()) files.bold = files.regular;
+    files.monospace = Match(config.get(), "monospace");
+    files.monospaceBold = Match(config.get(), "monospace:bold");
+    if (files.monospace.empty()) {
+        files.monospace = files.regular;
+        files.monospaceBold = files.bold;
+    }
+    if (files.monospaceBold.empty()) files.monospaceBold = files.monospace;
     return files;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/runtime.h"
 #include "platform/sdl/changed_area.h"
+#include "platform/sdl/svg_rasteriser.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/texture_serial.h"
 
@@ -21,6 +22,11 @@ namespace {
 // off one also half transparent.
 constexpr float kPressedShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
+// The frame around the button the menu keys have reached, and its gap to the button, in
+// reference pixels.
+constexpr Color kFocusFrame{1, 0.8f, 0.1f, 1};
+constexpr float kFocusFrameWidth = 10;
+constexpr float kFocusFrameGap = 6;
 // The empty part of a progress bar.
 constexpr Color kSliderTrack{0, 0, 0, 0.35f};
 // Largest picture a sprite may upload; larger ones are refused rather than risked.
@@ -178,12 +184,72 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method me
 SceneRenderer::~SceneRenderer() {
     for (auto& [name, sprite] : sprites_)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    for (auto& [name, sizes] : vectors_)
+        for (const VectorTexture& cached : sizes)
+            if (cached.texture) SDL_DestroyTexture(cached.texture);
     for (auto& [key, prepared] : prepared_) SDL_DestroyTexture(prepared.texture);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
-SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std::string& name) {
+SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std::string& name,
+                                                    Vec2 pixels) {
+    const VectorImage& vector = *runtime.Sprites().FindVector(name);
+    const float naturalLong =
+        static_cast<float>(std::max(vector.naturalWidth, vector.naturalHeight));
+    // Uniform scale that covers the drawn size on both axes; a stretched sprite is squeezed
+    // on the other one rather than blurred on this one.
+    const float scale = std::max(pixels.x / static_cast<float>(vector.naturalWidth),
+                                 pixels.y / static_cast<float>(vector.naturalHeight));
+    const int side = VectorRasterSide(scale * naturalLong);
+    std::vector<VectorTexture>& sizes = vectors_[name];
+    for (VectorTexture& cached : sizes) {
+        if (cached.side != side || cached.version != vector.version) continue;
+        cached.lastUsed = frames_;
+        return cached.texture ? Picture{cached.texture, cached.serial} : white_;
+    }
+    std::string error;
+    VectorTexture made{vector.version, side, nullptr, frames_, NextTextureSerial()};
+    if (SDL_Surface* surface = RasteriseSvgSurface(vector.svg, side, side, error)) {
+        made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (made.texture) {
+            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+        } else {
+            error = SDL_GetError();
+        }
+    }
+    if (!made.texture && reportedMissing_.insert(name).second)
+        runtime.DebugLog().Write("cannot draw the vector sprite " + name + " (" + error +
+                                 "); drawing a plain rectangle");
+    sizes.push_back(made);
+    return made.texture ? Picture{made.texture, made.serial} : white_;
+}
+
+void SceneRenderer::DropStaleRasters() {
+    // A size unused for a few seconds goes; one replaced by a newer size (a window resized)
+    // goes after half a second, so a resize drag does not pile up full-screen textures.
+    constexpr long long kKeepFrames = 600;
+    constexpr long long kKeepReplacedFrames = 30;
+    for (auto it = vectors_.begin(); it != vectors_.end();) {
+        std::vector<VectorTexture>& sizes = it->second;
+        long long newest = 0;
+        for (const VectorTexture& cached : sizes) newest = std::max(newest, cached.lastUsed);
+        std::erase_if(sizes, [&](const VectorTexture& cached) {
+            const long long idle = frames_ - cached.lastUsed;
+            const bool stale =
+                idle > kKeepFrames || (cached.lastUsed < newest && idle > kKeepReplacedFrames);
+            if (stale && cached.texture) SDL_DestroyTexture(cached.texture);
+            return stale;
+        });
+        it = sizes.empty() ? vectors_.erase(it) : std::next(it);
+    }
+}
+
+SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std::string& name,
+                                                    Vec2 pixels) {
     if (name.empty()) return white_;
+    if (runtime.Sprites().FindVector(name)) return VectorPicture(runtime, name, pixels);
     const SpriteImage* image = runtime.Sprites().Find(name);
     const bool usable =
         image && image->width > 0 && image->height > 0 && image->width <= kMaxTextureSide &&
@@ -283,6 +349,21 @@ void SceneRenderer::AddWorldText(Runtime& runtime, const SceneObject& object) {
                object.Rotation(), label.color, false, false);
 }
 
+void SceneRenderer::AddFocusFrame(const Rect& button, float scale) {
+    const float gap = kFocusFrameGap * scale;
+    const Rect rect{{button.min.x - gap, button.min.y - gap},
+                    {button.max.x + gap, button.max.y + gap}};
+    const float w = std::max(2.0f, kFocusFrameWidth * scale);
+    const float width = rect.Width() + 2 * w;
+    const float height = rect.Height() + 2 * w;
+    const float midX = (rect.min.x + rect.max.x) * 0.5f;
+    const float midY = (rect.min.y + rect.max.y) * 0.5f;
+    AddPicture(white_, {midX, rect.min.y - w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
+    AddPicture(white_, {midX, rect.max.y + w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
+    AddPicture(white_, {rect.min.x - w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
+    AddPicture(white_, {rect.max.x + w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
+}
+
 void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed) {
     const Rect rect = runtime.Ui().ScreenRect(object);
     if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
@@ -300,9 +381,12 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
                     runtime.Controls().Held(object.touchButton->virtualButton))) {
             color = Shade(color, kPressedShade);
         }
-        AddPicture(SpritePicture(runtime, object.image->sprite), centre, size, degrees, color,
+        AddPicture(SpritePicture(runtime, object.image->sprite, size), centre, size, degrees, color,
                    false, false);
     }
+    // Right after the button's own picture, so whatever lies on top of the button covers its
+    // frame as well.
+    if (&object == focused_) AddFocusFrame(rect, runtime.Ui().Scale());
     if (object.slider) {
         const Slider& slider = *object.slider;
         AddPicture(white_, centre, size, degrees, kSliderTrack, false, false);
@@ -319,9 +403,27 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
         const TextLabel& label = *object.text;
         const float pixels = label.fontSize * runtime.Ui().Scale();
         if (!std::isfinite(pixels) || pixels < 1) return;
-        const TextCache::Entry* entry =
-            texts_.Get(label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))),
-                       label.bold, label.align, static_cast<int>(size.x));
+        const int pixelSize = static_cast<int>(std::lround(std::min(pixels, 1e6f)));
+        if (label.columnMark != '\0') {
+            // Two single-line columns, each from its own left edge.
+            const TextColumns columns = SplitColumns(label.text, label.columnMark);
+            const float columnX = label.columnAt * runtime.Ui().Scale();
+            const std::pair<const std::string*, float> parts[] = {{&columns.head, 0},
+                                                                  {&columns.tail, columnX}};
+            for (const auto& [part, left] : parts) {
+                const TextCache::Entry* entry =
+                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace);
+                if (!entry) continue;
+                const Vec2 partSize{static_cast<float>(entry->width),
+                                    static_cast<float>(entry->height)};
+                AddPicture({entry->texture, entry->serial},
+                           {rect.min.x + left + partSize.x * 0.5f, centre.y}, partSize, degrees,
+                           label.color, false, false);
+            }
+            return;
+        }
+        const TextCache::Entry* entry = texts_.Get(label.text, pixelSize, label.bold, label.align,
+                                                   static_cast<int>(size.x), label.monospace);
         if (!entry) return;
         const Vec2 textSize{static_cast<float>(entry->width), static_cast<float>(entry->height)};
         float x = centre.x;
@@ -382,13 +484,17 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
                 const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
                 const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
                                 std::abs(sprite.size.y) * pixelsPerUnit};
-                AddPicture(SpritePicture(runtime, sprite.sprite), centre, size, object.Rotation(),
+                const std::string& picture = sprite.PictureAt(object.animation, runtime.Time().now);
+                AddPicture(SpritePicture(runtime, picture, size), centre, size, object.Rotation(),
                            sprite.color, sprite.size.x < 0, sprite.size.y < 0);
             }
         }
     }
+    focused_ = runtime.Ui().Focused();
     for (const SceneObject* object : ui) AddUi(runtime, *object, pressed);
     texts_.EndFrame();
+    ++frames_;
+    DropStaleRasters();
     digest_ = list_->Digest();
 }
 

@@ -24,8 +24,9 @@ class TextCache;
 
 /// Draws a runtime's objects: the camera's background, then world sprites, lines and labels by
 /// draw order, then the screen-space UI in hierarchy order, all at the runtime's screen size.
-/// Each frame is first written down as a list of draw calls; a frame whose list is the same as
-/// the last one drawn need not be drawn again.
+/// The button the menu keys have reached gets a frame. Each frame is first written down as a
+/// list of draw calls; a frame whose list is the same as the last one drawn need not be drawn
+/// again.
 class SceneRenderer {
   public:
     /// How frames are drawn.
@@ -69,20 +70,33 @@ class SceneRenderer {
         SDL_Texture* texture = nullptr;
         std::uint64_t serial = 0;
     };
+    /// One raster of a vector sprite; null `texture` records a source that cannot be drawn.
+    struct VectorTexture {
+        int version = 0;
+        int side = 0;
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
+        std::uint64_t serial = 0;
+    };
     /// A texture and what tells it apart from every other: addresses of freed textures come
     /// back for new pictures, serials never do.
     struct Picture {
         SDL_Texture* texture = nullptr;
         std::uint64_t serial = 0;
     };
-    /// The texture of a library sprite; the plain white one (with one log line) when the
-    /// library has no usable picture of that name.
-    Picture SpritePicture(Runtime& runtime, const std::string& name);
+    /// The texture of a library sprite drawn `pixels` large; the plain white one (with one log
+    /// line) when the library has no usable picture of that name.
+    Picture SpritePicture(Runtime& runtime, const std::string& name, Vec2 pixels);
+    Picture VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels);
+    /// Frees rasters of sizes no longer drawn.
+    void DropStaleRasters();
     void AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color, bool flipX,
                     bool flipY);
     void AddLine(Runtime& runtime, const SceneObject& object);
     void AddWorldText(Runtime& runtime, const SceneObject& object);
     void AddUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);
+    /// The frame that shows which button the menu keys act on.
+    void AddFocusFrame(const Rect& rect, float scale);
     /// Writes this frame's draw list and its digest; the textures it names stay alive until
     /// the next call.
     void Prepare(Runtime& runtime, const SceneObject* pressed);
@@ -102,7 +116,12 @@ class SceneRenderer {
     TextCache& texts_;
     Picture white_;
     std::map<std::string, SpriteTexture> sprites_;
+    /// Per vector sprite, the sizes drawn lately.
+    std::map<std::string, std::vector<VectorTexture>> vectors_;
+    long long frames_ = 0;
     std::set<std::string> reportedMissing_;
+    /// This frame's focused button (see UiLayer::Focused), or null.
+    const SceneObject* focused_ = nullptr;
     /// This frame's list, and the last one drawn.
     std::unique_ptr<DrawList> list_;
     std::unique_ptr<DrawList> drawnList_;

@@ -74,8 +74,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
     }
     backend->window_ = SdlWindow::Open(config.window, error);
     if (!backend->window_) return nullptr;
-    backend->texts_ =
-        std::make_unique<TextCache>(backend->window_->Renderer(), fonts.regular, fonts.bold);
+    backend->texts_ = std::make_unique<TextCache>(backend->window_->Renderer(), fonts);
     backend->renderer_ =
         std::make_unique<SceneRenderer>(backend->window_->Renderer(), *backend->texts_);
     backend->input_.SetPixelsPerPoint(backend->window_->PixelsPerPoint());

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "platform/runtime.h"
 
@@ -13,6 +15,10 @@ namespace {
 
 // The mouse is one more pointer; touch devices number their own from zero upwards.
 constexpr std::int64_t kMouseDevice = std::numeric_limits<std::int64_t>::min();
+// A stick counts as pushed past this share of its travel and as back in the middle below the
+// second, so a stick resting near the line does not chatter.
+constexpr int kStickPushed = 32767 * 6 / 10;
+constexpr int kStickCentred = 32767 * 3 / 10;
 
 bool IsBackKey(const SDL_Keysym& key) {
     return key.scancode == SDL_SCANCODE_ESCAPE || key.scancode == SDL_SCANCODE_AC_BACK ||
@@ -26,6 +32,45 @@ std::string TouchButtonAt(const Runtime& runtime, Vec2 pixels) {
     for (const SceneObject* up = runtime.Ui().PointerTargetAt(pixels); up; up = up->Parent())
         if (up->touchButton) return up->touchButton->virtualButton;
     return {};
+}
+
+/// The menu key of a keyboard key, if it is one. Held arrows repeat like in any menu; a held
+/// Enter does not confirm twice.
+std::optional<MenuKey> MenuKeyOf(const SDL_Keysym& key, bool repeat) {
+    switch (key.scancode) {
+        case SDL_SCANCODE_UP:
+            return MenuKey::Up;
+        case SDL_SCANCODE_DOWN:
+            return MenuKey::Down;
+        case SDL_SCANCODE_LEFT:
+            return MenuKey::Left;
+        case SDL_SCANCODE_RIGHT:
+            return MenuKey::Right;
+        case SDL_SCANCODE_TAB:
+            return (key.mod & KMOD_SHIFT) ? MenuKey::Previous : MenuKey::Next;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            if (repeat) return std::nullopt;
+            return MenuKey::Confirm;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<MenuKey> MenuKeyOfPad(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return MenuKey::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return MenuKey::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return MenuKey::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return MenuKey::Right;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -178,9 +223,37 @@ void SdlInput::ControllerButton(Runtime& runtime, SDL_JoystickID id, Uint8 butto
         if (down) runtime.Controls().PressBack();
         return;
     }
-    if (button != SDL_CONTROLLER_BUTTON_A || it->second.slot < 0) return;
+    if (const std::optional<MenuKey> key = MenuKeyOfPad(button)) {
+        if (down) runtime.Controls().PressMenuKey(*key);
+        return;
+    }
+    if (button != SDL_CONTROLLER_BUTTON_A) return;
+    // Only a focus the player has seen, and never while the players' buttons are in play.
+    if (down && runtime.Ui().Focused() && !runtime.Ui().PlayerButtonReachable())
+        runtime.Controls().PressMenuKey(MenuKey::Confirm);
+    if (it->second.slot < 0) return;
     SetSource(runtime, config_.playerButtons[static_cast<std::size_t>(it->second.slot)],
               {SourceKind::Controller, id, 0}, down);
+}
+
+void SdlInput::ControllerAxis(Runtime& runtime, SDL_JoystickID id, Uint8 axis, Sint16 value) {
+    const auto it = controllers_.find(id);
+    if (it == controllers_.end()) return;
+    const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!horizontal && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    int& state = horizontal ? it->second.stickX : it->second.stickY;
+    const int magnitude = std::abs(static_cast<int>(value));
+    if (magnitude < kStickCentred) {
+        state = 0;
+        return;
+    }
+    const int direction = value < 0 ? -1 : 1;
+    if (magnitude < kStickPushed || state == direction) return;
+    state = direction;
+    // The stick's y grows downwards, like the screen's.
+    const MenuKey key = horizontal ? (direction < 0 ? MenuKey::Left : MenuKey::Right)
+                                   : (direction < 0 ? MenuKey::Up : MenuKey::Down);
+    runtime.Controls().PressMenuKey(key);
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event, Runtime& runtime) {
@@ -188,6 +261,12 @@ void SdlInput::HandleEvent(const SDL_Event& event, Runtime& runtime) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = event.type == SDL_KEYDOWN;
+            if (down)
+                if (const std::optional<MenuKey> key =
+                        MenuKeyOf(event.key.keysym, event.key.repeat != 0)) {
+                    runtime.Controls().PressMenuKey(*key);
+                    return;
+                }
             if (down && event.key.repeat) return;
             if (IsBackKey(event.key.keysym)) {
                 if (down) runtime.Controls().PressBack();
@@ -244,6 +323,9 @@ void SdlInput::HandleEvent(const SDL_Event& event, Runtime& runtime) {
         case SDL_CONTROLLERBUTTONUP:
             ControllerButton(runtime, event.cbutton.which, event.cbutton.button,
                              event.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            ControllerAxis(runtime, event.caxis.which, event.caxis.axis, event.caxis.value);
             return;
         case SDL_WINDOWEVENT:
             // Keys and fingers let go outside the window are never reported; drop them all.

@@ -28,8 +28,14 @@ struct InputConfig {
 };
 
 /// Turns SDL's keyboard, mouse, touch and game controller events into the runtime's virtual
-/// buttons, back key, pointer and UI clicks. A virtual button is held while any of its sources
-/// is: its key, a finger or the mouse on its on-screen button, or its controller's south button.
+/// buttons, back key, pointer, UI clicks and menu keys. A virtual button is held while any of
+/// its sources is: its key, a finger or the mouse on its on-screen button, or its controller's
+/// south button.
+///
+/// Menu keys: the arrows, a controller's pad or left stick move between buttons, Tab and
+/// Shift+Tab go through them in order, Enter or Space confirm. A controller's south button is
+/// always its player's button; it confirms too once the pad has shown a focus, except while a
+/// player's on-screen button can be pressed, so playing never clicks a menu button by accident.
 class SdlInput {
   public:
     explicit SdlInput(InputConfig config);
@@ -72,6 +78,9 @@ class SdlInput {
     struct Controller {
         SDL_GameController* handle = nullptr;
         int slot = -1;
+        /// Where the left stick points, -1, 0 or +1 per axis; a move counts once per push.
+        int stickX = 0;
+        int stickY = 0;
     };
 
     void SetSource(Runtime& runtime, const std::string& button, Source source, bool down);
@@ -81,6 +90,7 @@ class SdlInput {
     void ControllerAdded(Runtime& runtime, int deviceIndex);
     void ControllerRemoved(Runtime& runtime, SDL_JoystickID id);
     void ControllerButton(Runtime& runtime, SDL_JoystickID id, Uint8 button, bool down);
+    void ControllerAxis(Runtime& runtime, SDL_JoystickID id, Uint8 axis, Sint16 value);
     Vec2 MousePixels(int x, int y) const;
 
     InputConfig config_;

@@ -32,8 +32,11 @@ int WrapAlign(TextAlign align) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string regularFont, std::string boldFont)
-    : renderer_(renderer), regularFont_(std::move(regularFont)), boldFont_(std::move(boldFont)) {}
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
+    : renderer_(renderer), files_(std::move(fonts)) {
+    if (files_.monospace.empty()) files_.monospace = files_.regular;
+    if (files_.monospaceBold.empty()) files_.monospaceBold = files_.bold;
+}
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_)
@@ -56,21 +59,23 @@ void TextCache::CloseFonts() {
     fonts_.clear();
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-    const auto key = std::make_pair(pixelSize, bold);
+TTF_Font* TextCache::Font(int pixelSize, bool bold, bool monospace) {
+    const FontKey key{pixelSize, bold, monospace};
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
-    TTF_Font* font = TTF_OpenFont((bold ? boldFont_ : regularFont_).c_str(), pixelSize);
+    const std::string& file = monospace ? (bold ? files_.monospaceBold : files_.monospace)
+                                        : (bold ? files_.bold : files_.regular);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font) fonts_[key] = font;
     return font;
 }
 
 const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold,
-                                       TextAlign align, int wrapWidth) {
+                                       TextAlign align, int wrapWidth, bool monospace) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     wrapWidth = std::max(0, wrapWidth);
-    Key key{text, pixelSize, bold, align, wrapWidth};
+    Key key{text, pixelSize, bold, align, wrapWidth, monospace};
     if (const auto it = entries_.find(key); it != entries_.end()) {
         it->second.usedThisFrame = true;
         return it->second.texture ? &it->second : nullptr;
@@ -78,7 +83,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     // A failure is remembered too (as an entry without texture), so a text the font cannot
     // render is not retried every frame.
     Entry& entry = entries_[std::move(key)];
-    TTF_Font* font = Font(pixelSize, bold);
+    TTF_Font* font = Font(pixelSize, bold, monospace);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrapAlign(align));
     const SDL_Color white{255, 255, 255, 255};

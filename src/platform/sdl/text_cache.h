@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/font_finder.h"
 #include "platform/ui_components.h"
 
 struct SDL_Renderer;
@@ -27,8 +28,9 @@ class TextCache {
         bool usedThisFrame = true;
     };
 
-    /// Fonts are opened lazily, per size, from the two files.
-    TextCache(SDL_Renderer* renderer, std::string regularFont, std::string boldFont);
+    /// Fonts are opened lazily, per size, from the files; an empty fixed-width file falls back to
+    /// the sans-serif file of the same weight.
+    TextCache(SDL_Renderer* renderer, FontFiles fonts);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -39,9 +41,10 @@ class TextCache {
     static void Stop();
 
     /// The texture of `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line
-    /// breaks); nullptr for an empty text or one the font cannot render.
+    /// breaks), in the fixed-width face when `monospace`; nullptr for an empty text or one the
+    /// font cannot render.
     const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
-                     int wrapWidth);
+                     int wrapWidth, bool monospace = false);
     /// Drops the texts nobody asked for since the last call: a label that changed lets its old
     /// picture go, and a label that stays the same is never rendered again.
     void EndFrame();
@@ -52,14 +55,14 @@ class TextCache {
     std::size_t Size() const { return entries_.size(); }
 
   private:
-    using Key = std::tuple<std::string, int, bool, TextAlign, int>;
-    TTF_Font* Font(int pixelSize, bool bold);
+    using Key = std::tuple<std::string, int, bool, TextAlign, int, bool>;
+    using FontKey = std::tuple<int, bool, bool>;
+    TTF_Font* Font(int pixelSize, bool bold, bool monospace);
     void CloseFonts();
 
     SDL_Renderer* renderer_;
-    std::string regularFont_;
-    std::string boldFont_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    FontFiles files_;
+    std::map<FontKey, TTF_Font*> fonts_;
     std::map<Key, Entry> entries_;
     int renders_ = 0;
 };

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Makes screenshots of the arenas, Galaxian too, as players meet them, each at 16:9 (1920x1080)
+# and in portrait (600x800), into the folder given (default build/screenshots). Builds a Release
+# binary first, as play.sh does; runs under the dummy video and audio drivers, so no display is
+# needed.
+# Usage: [SCREENSHOT_SIZES="WxH ..."] scripts/screenshots.sh [OUT_DIR]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${1:-$root/build/screenshots}"
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DSPINBRAWL_TESTS=OFF \
+  -DSPINBRAWL_BENCHMARKS=OFF > /dev/null
+cmake --build "$root/build/release" --target spinbrawl -j "$(nproc)"
+binary="$root/build/release/spinbrawl"
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+# name: script. Every script starts from no stored preferences and the same seed.
+declare -A scripts
+scripts[battle-two-start]=$'pref HowManyPlayer 2\nload 1\nframes 2\n'
+# Two heroes walk, one shot is in the air.
+scripts[battle-four-match]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\nwait 0.5\nhold Jump2\nhold Jump3\nwait 0.8\ntap Jump\nframes 15\n'
+scripts[battle-one-start]=$'pref HowManyPlayer 1\nload 1\nframes 2\n'
+scripts[battle-obstacles-start]=$'pref ObsLao 4\nload 1\nframes 2\n'
+# Everyone fires for about 13 s (with seed 3 Thor scores 1 and Hulk 2), then the clock runs out.
+volley=$'tap Jump\ntap Jump2\ntap Jump3\ntap Jump4\nwait 0.25\n'
+taps=""
+for _ in $(seq 40); do taps+="$volley"; done
+scripts[battle-four-result]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\n'"$taps"$'wait 87\n'
+scripts[battle-enemy-result]=$'pref HowManyPlayer 1\nload 1\nwait 99.2\n'
+scripts[capture-two-start]=$'pref HowManyPlayer 2\nload 2\nframes 2\n'
+# Heroes walk over some bases.
+scripts[capture-four-match]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 2.5\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nframes 20\nhold Jump\nhold Jump4\nwait 2\nrelease Jump\nrelease Jump4\nframes 2\n'
+scripts[capture-four-result]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 3\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nwait 46.5\n'
+scripts[galaxian-two-start]=$'pref GalaxyPlayer 2\nload 3\nwait 2.5\n'
+# Two paddles turned round, the ball on its way.
+scripts[galaxian-four-match]=$'pref GalaxyPlayer 4\nload 3\nwait 1\ntap Jump\ntap Jump4\nwait 2.2\n'
+# Nobody touches a button: with seed 3 IronCaptain wins 10 to 5.
+scripts[galaxian-three-result]=$'pref GalaxyPlayer 3\nload 3\nwait 150\n'
+
+# Other shapes on request, e.g. SCREENSHOT_SIZES="1024x768 2560x1080".
+read -r -a sizes <<< "${SCREENSHOT_SIZES:-1920x1080 600x800}"
+for name in $(printf '%s\n' "${!scripts[@]}" | sort); do
+  for size in "${sizes[@]}"; do
+    prefs="$work/prefs-$name-$size"
+    printf '%s' "${scripts[$name]}" > "$work/$name.txt"
+    "$binary" --window "$size" --fast --seed 3 --prefs-dir "$prefs" --script "$work/$name.txt" \
+      --screenshot "$out/$name-$size.png" > /dev/null
+    echo "$out/$name-$size.png"
+  done
+done

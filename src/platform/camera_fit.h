@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/behaviour.h"
+#include "platform/geometry.h"
+
+namespace sb {
+
+/// Keeps a scene's view wide enough on any screen shape: on screens at least as wide as
+/// `NarrowestAspect` the main camera shows `HalfHeight`; on narrower ones, portrait included,
+/// the half-height grows so the visible width stays that of `NarrowestAspect`, instead of the
+/// sides being cut off. Applied when the object is created (create it first, so objects placed
+/// from the visible size at their own creation see the fitted camera) and every frame, so a
+/// resized window keeps fitting.
+class CameraFit : public Behaviour {
+  public:
+    /// Visible half-height on a wide enough screen, world units.
+    float HalfHeight = 5;
+    /// Width to height of the narrowest screen shown at `HalfHeight`; 16 : 9 by default.
+    Vec2 NarrowestAspect{16, 9};
+
+    /// The fitted half-height for a screen of `width` x `height` pixels; `HalfHeight` on a
+    /// degenerate screen.
+    float FittedHalfHeight(int width, int height) const;
+
+  protected:
+    void OnCreated() override;
+    void OnFrame() override;
+
+  private:
+    void Apply();
+};
+
+}  // namespace sb

@@ -1,0 +1,437 @@
+#include "scenes/arena_layout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "arena/button_cross_script.h"
+#include "arena/hero_movement.h"
+#include "arena/hero_projectile.h"
+#include "arena/kill_ledger.h"
+#include "frontend/game_manager.h"
+#include "frontend/quit.h"
+#include "galaxian/pscript.h"
+#include "platform/runtime.h"
+#include "platform/stack_layout.h"
+#include "scenes/arena_art.h"
+#include "scenes/enemy_art.h"
+#include "scenes/enemy_kit.h"
+#include "scenes/ui_builders.h"
+#include "settings/match_preferences.h"
+#include "settings/preference_keys.h"
+#include "sounds/sound_manager.h"
+
+namespace sb {
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+/// Text on the bright player buttons.
+constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
+constexpr Color kCaption{0.72f, 0.72f, 0.8f, 1};
+/// Opaque: nothing of the arena may show through the result.
+constexpr Color kPanelColour{0.07f, 0.07f, 0.1f, 1};
+
+// The screen layout, in reference pixels of the 1920 x 1080 layout. The UI scale keeps all of
+// it on screen at every shape (at least 1920 x 1080 reference pixels are always visible), so
+// the corner blocks and the centre column never meet.
+constexpr float kEdge = 24;
+constexpr Vec2 kPadSize{320, 224};
+/// The stats column beside each button, towards the middle of the screen.
+constexpr float kStatsGap = 16;
+constexpr float kStatsWidth = 190;
+struct StatRow {
+    float top;
+    float height;
+    float fontSize;
+};
+// Top to bottom: what the number is, then the number.
+constexpr StatRow kScoreCaption{0, 40, 34};
+constexpr StatRow kScoreNumber{40, 84, 76};
+constexpr StatRow kAmmoCaption{124, 40, 34};
+constexpr StatRow kAmmoNumber{164, 60, 52};
+
+// The result rows: the colour word, then from the colon on the numbers in their own column.
+constexpr float kRowWidth = 800;
+constexpr float kRowFont = 58;
+constexpr float kRowColumn = 250;
+/// Advance of one character of the fixed-width face, per pixel of font size.
+constexpr float kMonospaceAdvance = 0.602f;
+
+/// Each player's corner and the hero's start, in roster order: Thor top left, Captain top
+/// right, Hulk bottom left, Iron bottom right. Each faces roughly towards the middle.
+struct Seat {
+    float sideX;  // -1 left, +1 right
+    float sideY;  // +1 top, -1 bottom (world up)
+    float angle;
+};
+constexpr Seat kSeats[] = {{-1, 1, -120}, {1, 1, 120}, {-1, -1, -60}, {1, -1, 60}};
+
+/// The heroes start as near as they can to this fraction of the way from the centre to their
+/// corner of the area they are kept in.
+constexpr float kStartReach = 0.55f;
+/// Spacing of the places tried for a start, world units.
+constexpr float kStartSearchStep = 0.1f;
+/// Room kept between a starting hero and any label, world units.
+constexpr float kStartClearance = 0.35f;
+
+/// The button of a player's corner, hugging the corner.
+UiRect PadRect(const Seat& seat) {
+    const float anchorX = seat.sideX < 0 ? 0.0f : 1.0f;
+    const float anchorY = seat.sideY > 0 ? 0.0f : 1.0f;
+    return Place({anchorX, anchorY}, {anchorX, anchorY}, {-seat.sideX * kEdge, seat.sideY * kEdge},
+                 kPadSize);
+}
+
+/// A row of the stats column, beside the button on the side towards the middle; `top` is
+/// measured from the button's top.
+UiRect StatRect(const Seat& seat, const StatRow& row) {
+    const float besideX = seat.sideX < 0 ? 1.0f : 0.0f;
+    return Place({besideX, 0}, {1 - besideX, 0}, {-seat.sideX * kStatsGap, row.top},
+                 {kStatsWidth, row.height});
+}
+
+SceneObject& Caption(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
+                     const std::string& text, float fontSize, Color colour) {
+    SceneObject& caption = Label(runtime, name, parent, rect, text, fontSize, colour);
+    caption.text->bold = false;
+    return caption;
+}
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+SceneObject& MakeHero(Runtime& runtime, Hero which) {
+    const HeroInfo& info = Info(which);
+    SceneObject& hero = runtime.CreateObject(std::string(info.name));
+    hero.tag = std::string(info.heroTag);
+    hero.sprite = SpriteDrawing{HeroSprite(which), kWhite, {1, 1}, 1};
+    hero.animation.SetBool(std::string(info.animationFlag), false);
+    BodyDef body;
+    body.kind = BodyKind::Kinematic;
+    body.collider.shape = ColliderShape::Circle;
+    body.collider.radius = ArenaField::kHeroRadius;
+    body.collider.trigger = true;
+    hero.AddBody(body);
+    AddSteering(hero, which);
+    // A hero who walks off the screen can be neither seen nor aimed.
+    hero.Add<Pscript>();
+    return hero;
+}
+
+void PlaceHero(SceneObject& hero, Hero which, Vec2 start) {
+    const float angle = kSeats[IndexOf(which)].angle;
+    hero.SetPosition({start.x, start.y, 0});
+    hero.SetRotation(angle);
+    hero.Get<HeroMovement>()->RotateAngle = angle;
+}
+
+Template ProjectileTemplate(Hero owner) {
+    const HeroInfo& info = Info(owner);
+    return Template{
+        "Bullet" + std::string(info.name), [owner](SceneObject& projectile) {
+            projectile.tag = std::string(Info(owner).projectileTag);
+            projectile.sprite = SpriteDrawing{ProjectileSprite(owner), kWhite, {0.3f, 0.3f}, 2};
+            BodyDef body;
+            body.kind = BodyKind::Dynamic;
+            body.gravityScale = 0;
+            body.bullet = true;
+            body.collider.shape = ColliderShape::Circle;
+            body.collider.radius = 0.15f;
+            body.collider.trigger = true;
+            projectile.AddBody(body);
+            AddProjectileRule(projectile, owner);
+        }};
+}
+
+SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& holder) {
+    SceneObject& slot = runtime.CreateObject(name, &holder);
+    slot.sound.emplace(runtime.Sound(), name);
+    return slot;
+}
+
+/// One player's corner: the button with the hero's name and key, and beside it the two
+/// numbers, each under a word that says what it counts. The numbers belong to the button, so
+/// they go with it when the hero sits out.
+struct CornerPieces {
+    SceneObject* button = nullptr;
+    SceneObject* points = nullptr;
+    SceneObject* ammunition = nullptr;
+};
+
+CornerPieces MakeCorner(Runtime& runtime, Hero hero, ArenaKind kind) {
+    const HeroInfo& info = Info(hero);
+    const Seat& seat = kSeats[IndexOf(hero)];
+    const Color colour = HeroColour(hero);
+    const std::string name(info.name);
+    CornerPieces corner;
+    SceneObject& button = runtime.CreateObject(name + "Button");
+    button.ui = PadRect(seat);
+    button.image = Image{kPadSprite, colour, 0.1f};
+    button.touchButton = TouchButton{std::string(info.button)};
+    // Named after the virtual button it presses; the key as the keyboard in use labels it.
+    Label(runtime, std::string(info.button) + "Label", &button,
+          UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
+          Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 44, kInk);
+    corner.button = &button;
+
+    Caption(runtime, name + "PointCaption", &button, StatRect(seat, kScoreCaption),
+            kind == ArenaKind::Capture ? "BASES" : "POINTS", kScoreCaption.fontSize, colour);
+    corner.points = &Label(runtime, name + "PointText", &button, StatRect(seat, kScoreNumber), "0",
+                           kScoreNumber.fontSize, colour);
+    Caption(runtime, name + "AmmoCaption", &button, StatRect(seat, kAmmoCaption), "AMMO",
+            kAmmoCaption.fontSize, colour);
+    corner.ammunition = &Label(runtime, name + "LeftBulletText", &button,
+                               StatRect(seat, kAmmoNumber), "5", kAmmoNumber.fontSize, colour);
+    return corner;
+}
+
+/// Adds the world rectangles of `object` and its UI children to `field.covered`.
+void Cover(ArenaField& field, const Runtime& runtime, const SceneObject& object) {
+    if (object.ui) {
+        const Rect pixels = runtime.Ui().ScreenRect(object);
+        const Vec2 a = runtime.MainCamera().ScreenToWorld(pixels.min, runtime.ScreenSize());
+        const Vec2 b = runtime.MainCamera().ScreenToWorld(pixels.max, runtime.ScreenSize());
+        field.covered.push_back(
+            {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
+    }
+    for (const SceneObject* child : object.Children()) Cover(field, runtime, *child);
+}
+
+bool DiscMeetsRect(Vec2 centre, float radius, const Rect& rect) {
+    const float x = std::clamp(centre.x, rect.min.x, rect.max.x);
+    const float y = std::clamp(centre.y, rect.min.y, rect.max.y);
+    return std::hypot(centre.x - x, centre.y - y) < radius;
+}
+
+bool ClearOfCover(const ArenaField& field, Vec2 centre, float radius) {
+    return std::none_of(field.covered.begin(), field.covered.end(),
+                        [&](const Rect& rect) { return DiscMeetsRect(centre, radius, rect); });
+}
+
+/// Each hero's start: the place nearest to a point towards its player's corner that stands
+/// clear of every label and of the obstacles (`obstacles`, world rectangles), or failing that
+/// of the labels alone. Each hero stays in its own quarter of the screen, so no two can meet.
+void ChooseStarts(ArenaField& field, const std::vector<Rect>& obstacles) {
+    const float limitX = std::max(field.halfWidth - ArenaField::kEdgeMargin, 0.0f);
+    const float limitY = std::max(field.halfHeight - ArenaField::kEdgeMargin, 0.0f);
+    const float fromAxis = ArenaField::kHeroRadius + kStartSearchStep;
+    const auto clearOfObstacles = [&](Vec2 at) {
+        return std::none_of(obstacles.begin(), obstacles.end(), [&](const Rect& obstacle) {
+            return DiscMeetsRect(at, ArenaField::kHeroRadius + kStartSearchStep, obstacle);
+        });
+    };
+    for (const Hero hero : kHeroes) {
+        const Seat& seat = kSeats[IndexOf(hero)];
+        const Vec2 ideal{seat.sideX * limitX * kStartReach, seat.sideY * limitY * kStartReach};
+        // Ranked: clear of everything, clear of the labels, and (a tiny window) the ideal point.
+        Vec2 start = ideal;
+        int rank = 0;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (float x = fromAxis; x <= limitX; x += kStartSearchStep) {
+            for (float y = fromAxis; y <= limitY; y += kStartSearchStep) {
+                const Vec2 candidate{seat.sideX * x, seat.sideY * y};
+                if (!ClearOfCover(field, candidate, ArenaField::kHeroRadius + kStartClearance))
+                    continue;
+                const int candidateRank = clearOfObstacles(candidate) ? 2 : 1;
+                const float distance = std::hypot(candidate.x - ideal.x, candidate.y - ideal.y);
+                if (candidateRank < rank || (candidateRank == rank && distance >= nearest))
+                    continue;
+                rank = candidateRank;
+                nearest = distance;
+                start = candidate;
+            }
+        }
+        field.starts[IndexOf(hero)] = start;
+    }
+}
+
+struct ResultPieces {
+    SceneObject* panel = nullptr;
+    SceneObject* thanosWins = nullptr;
+    std::array<SceneObject*, 4> winners{};
+    std::array<SceneObject*, 4> results{};
+};
+
+ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& gameManager) {
+    ResultPieces pieces;
+    SceneObject& panel = runtime.CreateObject("OverPanel");
+    panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    panel.image = Image{"", kPanelColour};
+    pieces.panel = &panel;
+
+    // One column, centred above the buttons; what a match leaves hidden or empty takes no room.
+    SceneObject& content = runtime.CreateObject("ResultContent", &panel);
+    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -85}, {1000, 0}};
+    const auto row = [](float width, float height) {
+        return Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {width, height});
+    };
+    Label(runtime, "ResultTitle", &content, row(1000, 100), "MATCH OVER", 88, kWhite);
+    pieces.thanosWins =
+        &Label(runtime, "ThanosWinsText", &content, row(900, 68), "THANOS WINS", 56, kEnemyColour);
+    pieces.thanosWins->SetActive(false);
+    for (const HeroInfo& info : kRoster) {
+        SceneObject& winner =
+            Label(runtime, "Winner" + std::string(info.name), &content, row(900, 68),
+                  std::string(info.colourWord) + " WINS", 56, HeroColour(info.hero));
+        winner.SetActive(false);
+        pieces.winners[IndexOf(info.hero)] = &winner;
+    }
+    // The legend sits over the numbers' column, just past the colon and its space.
+    const float legendLeft = kRowColumn + 2 * kMonospaceAdvance * kRowFont;
+    SceneObject& legend = Caption(
+        runtime, "ResultLegend", &content,
+        Place({0.5f, 0}, {0, 0}, {legendLeft - kRowWidth / 2, 0}, {kRowWidth - legendLeft, 46}),
+        kind == ArenaKind::Capture ? "bases painted" : "kills / deaths > points", 34, kCaption);
+    legend.text->align = TextAlign::Left;
+    for (const HeroInfo& info : kRoster) {
+        SceneObject& result =
+            Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 72), "",
+                  kRowFont, HeroColour(info.hero), TextAlign::Left);
+        // The rows are padded with spaces that line up in no font: the colons are put in one
+        // column instead, and the numbers in a fixed-width face line up below each other.
+        result.text->monospace = true;
+        result.text->columnMark = ':';
+        result.text->columnAt = kRowColumn;
+        pieces.results[IndexOf(info.hero)] = &result;
+    }
+
+    const bool capture = kind == ArenaKind::Capture;
+    SceneObject& replay =
+        Label(runtime, capture ? "ReplayCapture" : "Replay", &panel,
+              Place({0.5f, 1}, {0.5f, 1}, {-220, -40}, {360, 120}), "Replay", 52, kWhite);
+    replay.image = Image{"", {0.2f, 0.5f, 0.3f, 1}};
+    replay.button = Button{[&gameManager, capture] {
+        if (capture)
+            gameManager.ReplayCapture();
+        else
+            gameManager.Replay();
+    }};
+    SceneObject& mainMenu =
+        Label(runtime, "MainMenu", &panel, Place({0.5f, 1}, {0.5f, 1}, {220, -40}, {360, 120}),
+              "Main menu", 52, kWhite);
+    mainMenu.image = Image{"", {0.3f, 0.3f, 0.5f, 1}};
+    mainMenu.button = Button{[&gameManager] { gameManager.MainMenu(); }};
+    panel.SetActive(false);
+
+    // The layout runs on an object that stays shown, so the panel is arranged in the very frame
+    // the controller fills it in.
+    StackLayout& layout = runtime.CreateObject("ResultLayout").Add<StackLayout>();
+    layout.Stack = content.Handle();
+    layout.Spacing = 10;
+    layout.Arrange();
+    return pieces;
+}
+
+}  // namespace
+
+bool ArenaField::IsClear(Vec2 centre, float radius) const {
+    if (std::abs(centre.x) > halfWidth - kEdgeMargin ||
+        std::abs(centre.y) > halfHeight - kEdgeMargin)
+        return false;
+    if (!ClearOfCover(*this, centre, radius)) return false;
+    return std::none_of(starts.begin(), starts.end(), [&](Vec2 start) {
+        return std::hypot(centre.x - start.x, centre.y - start.y) < radius + kHeroRadius;
+    });
+}
+
+ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuilder& addField) {
+    RegisterArenaArt(runtime);
+    runtime.MainCamera().orthographicHalfHeight = 5;
+
+    // World. The heroes come before the controller, so their steering is published before the
+    // roster set-up hides anyone.
+    const ObjectHandle bgNew = MakeObstacleScenery(runtime);
+    const ObjectHandle brick = MakeObstacles(runtime);
+    std::array<SceneObject*, 4> heroes{};
+    for (const HeroInfo& info : kRoster) heroes[IndexOf(info.hero)] = &MakeHero(runtime, info.hero);
+    const EnemyObjects thanos = MakeThanos(runtime);
+    const EnemyObjects smartThanos = MakeSmartThanos(runtime);
+
+    // Managers.
+    // The back key works even when the arena is the first scene opened (scripts, tests).
+    runtime.CreateObject("Quit").Add<Quit>();
+    SceneObject& soundHolder = runtime.CreateObject("SoundManager");
+    SoundManager& sounds = soundHolder.Add<SoundManager>();
+    sounds.IronBlast = SoundSlot(runtime, "IronBlast", soundHolder).Handle();
+    sounds.HulkBlast = SoundSlot(runtime, "HulkBlast", soundHolder).Handle();
+    sounds.ThorBlast = SoundSlot(runtime, "ThorBlast", soundHolder).Handle();
+    sounds.CaptainBlast = SoundSlot(runtime, "CaptainBlast", soundHolder).Handle();
+    sounds.ThanosBlast = SoundSlot(runtime, kThanosBlastClip, soundHolder).Handle();
+    sounds.ButtonFx = SoundSlot(runtime, kButtonFxClip, soundHolder).Handle();
+    runtime.CreateObject("KDManager").Add<KDManagerScript>();
+    GameManager& gameManager = runtime.CreateObject("GameManager").Add<GameManager>();
+
+    // What the players read during the match: their corners, the clock and the home button.
+    std::vector<const SceneObject*> hud;
+    for (const EnemyObjects& enemy : {thanos, smartThanos})
+        for (const ObjectHandle& label : {enemy.pointText, enemy.pointText2})
+            hud.push_back(label.Get());
+    std::array<CornerPieces, 4> corners{};
+    for (const HeroInfo& info : kRoster) {
+        corners[IndexOf(info.hero)] = MakeCorner(runtime, info.hero, kind);
+        hud.push_back(corners[IndexOf(info.hero)].button);
+    }
+    const bool capture = kind == ArenaKind::Capture;
+    SceneObject& countDown =
+        Label(runtime, "CountDownText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 150}),
+              capture ? "Time\n50" : "Time\n100", 56, kWhite);
+    SceneObject& home =
+        Label(runtime, "HomeButton", nullptr, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, {220, 90}),
+              "Home", 40, kWhite);
+    home.image = Image{"", {0.3f, 0.3f, 0.38f, 0.9f}};
+    home.button = Button{[&gameManager] { gameManager.MainMenu(); }};
+    hud.insert(hud.end(), {&countDown, &home});
+
+    // The heroes start between the labels, measured on the screen the arena opens on.
+    ArenaField field;
+    field.halfWidth = runtime.VisibleHalfWidth();
+    field.halfHeight = runtime.MainCamera().orthographicHalfHeight;
+    for (const SceneObject* piece : hud) Cover(field, runtime, *piece);
+    // Nobody starts inside an obstacle either, in the modes that show them ("ObsLao" 1 to 4;
+    // elsewhere their places are free, which matters on a narrow screen).
+    std::vector<Rect> obstacles;
+    const int withObstacles = MatchPreferences(runtime.Prefs()).Read(keys::kObsLao);
+    if (withObstacles >= 1 && withObstacles <= 4)
+        for (const SceneObject* piece : brick.Get()->Children())
+            if (piece->HasBody()) obstacles.push_back(piece->ColliderBounds());
+    ChooseStarts(field, obstacles);
+    for (const Hero hero : kHeroes)
+        PlaceHero(*heroes[IndexOf(hero)], hero, field.starts[IndexOf(hero)]);
+    if (addField) addField(runtime, field);
+
+    const ResultPieces result = MakeResultPanel(runtime, kind, gameManager);
+
+    // The controller, last: it needs every reference above.
+    ButtonCrossScript& arena = runtime.CreateObject("ButtonCrossScript").Add<ButtonCrossScript>();
+    arena.CaptureLevel = capture;
+    arena.HomeButton = home.Handle();
+    arena.Thanos = thanos.enemy;
+    arena.ThanosPointText = thanos.pointText;
+    arena.ThanosPointText2 = thanos.pointText2;
+    arena.SmartThanos = smartThanos.enemy;
+    arena.Brick = brick;
+    arena.BGnew = bgNew;
+    arena.CountDownText = countDown.Handle();
+    arena.OverPanel = result.panel->Handle();
+    arena.ThanosWinsText = result.thanosWins->Handle();
+    for (const HeroInfo& info : kRoster) {
+        const int i = IndexOf(info.hero);
+        ButtonCrossScript::HeroSeat seat = arena.SeatOf(info.hero);
+        seat.object = heroes[i]->Handle();
+        seat.bullet = ProjectileTemplate(info.hero);
+        seat.button = corners[i].button->Handle();
+        seat.ammunitionLabel = corners[i].ammunition->Handle();
+        seat.pointLabel = corners[i].points->Handle();
+        seat.resultLabel = result.results[i]->Handle();
+        seat.winner = result.winners[i]->Handle();
+    }
+    return arena;
+}
+
+}  // namespace sb

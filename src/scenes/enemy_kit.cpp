@@ -1,0 +1,193 @@
+#include "scenes/enemy_kit.h"
+
+#include <string>
+
+#include "arena/barrier_script.h"
+#include "arena/brick_script.h"
+#include "arena/stone_script.h"
+#include "arena/thanos_movement.h"
+#include "arena/thanos_script_smart.h"
+#include "platform/runtime.h"
+#include "scenes/enemy_art.h"
+#include "scenes/ui_builders.h"
+#include "settings/object_tags.h"
+
+namespace sb {
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+// Drawn above the heroes (1) and their shots (2): he is the one everybody watches.
+constexpr int kEnemyOrder = 3;
+constexpr int kStoneOrder = 4;
+constexpr float kEnemySize = 1.4f;
+constexpr float kEnemyRadius = 0.6f;
+// Just outside his collider, so a stone starts clear of him; it flies at 5 times this, 4.5
+// units a second, and so 9 units in its 2 seconds.
+constexpr float kShootPointDistance = 0.9f;
+// The six lines of a volley, degrees from his facing: 60 apart and half a step off his facing,
+// so that the heroes' starting corners, 60 degrees off the vertical, lie between two lines.
+constexpr float kShootPointStep = 60;
+constexpr float kShootPointOffset = 30;
+constexpr float kStoneSize = 0.6f;
+constexpr float kStoneRadius = 0.22f;
+constexpr float kMarkerSize = 0.5f;
+constexpr float kMarkerRadius = 0.2f;
+// Long enough to matter, short enough to clear the posts above and below while it turns.
+constexpr Vec2 kBarrierSize{2.2f, 0.3f};
+
+// The body of an enemy: dynamic, so that its contacts with the static markers are reported,
+// and a trigger without gravity, so nothing pushes it and it goes only where it is placed.
+BodyDef EnemyBody() {
+    BodyDef body;
+    body.kind = BodyKind::Dynamic;
+    body.collider.shape = ColliderShape::Circle;
+    body.collider.radius = kEnemyRadius;
+    body.collider.trigger = true;
+    return body;
+}
+
+Template StoneTemplate(int index) {
+    return Template{"Stone" + std::to_string(index + 1), [index](SceneObject& stone) {
+                        stone.tag = tags::kStone;
+                        stone.sprite = SpriteDrawing{
+                            StoneSprite(index), kWhite, {kStoneSize, kStoneSize}, kStoneOrder};
+                        BodyDef body;
+                        body.kind = BodyKind::Dynamic;
+                        body.bullet = true;
+                        body.collider.shape = ColliderShape::Circle;
+                        body.collider.radius = kStoneRadius;
+                        body.collider.trigger = true;
+                        stone.AddBody(body);
+                        stone.Add<StoneScript>();
+                    }};
+}
+
+Template MarkerTemplate() {
+    return Template{
+        "Points", [](SceneObject& marker) {
+            marker.tag = tags::kPoints;
+            marker.sprite = SpriteDrawing{kMarkerSprite, kWhite, {kMarkerSize, kMarkerSize}, -5};
+            BodyDef body;
+            body.kind = BodyKind::Static;
+            body.collider.shape = ColliderShape::Circle;
+            body.collider.radius = kMarkerRadius;
+            body.collider.trigger = true;
+            marker.AddBody(body);
+        }};
+}
+
+// A point label with a caption above it, so players know whose count it is.
+SceneObject& PointLabel(Runtime& runtime, const std::string& name, const std::string& caption,
+                        Vec2 anchor, float offsetY, Color colour) {
+    SceneObject& label = Label(runtime, name, nullptr,
+                               Place(anchor, anchor, {0, offsetY}, {260, 80}), "0", 56, colour);
+    Label(runtime, name + "Caption", &label, Place({0.5f, 0}, {0.5f, 1}, {0, 6}, {360, 40}),
+          caption, 28, colour);
+    label.SetActive(false);
+    return label;
+}
+
+// The enemy object with his kit; `Enemy` is ThanosMovement or ThanosScriptSmart.
+template <class Enemy>
+EnemyObjects MakeEnemy(Runtime& runtime, const std::string& name, const char* sprite,
+                       const std::string& caption, Color colour, float angle) {
+    RegisterEnemyArt(runtime);
+    SceneObject& self = runtime.CreateObject(name);
+    self.SetRotation(angle);
+    self.sprite = SpriteDrawing{sprite, kWhite, {kEnemySize, kEnemySize}, kEnemyOrder};
+    self.AddBody(EnemyBody());
+    Enemy& enemy = self.Add<Enemy>();
+    for (int i = 0; i < ThanosEnemy::kVolley; ++i) {
+        SceneObject& point = runtime.CreateObject("ShootPoint" + std::to_string(i + 1), &self);
+        const Vec2 out =
+            FacingFromDegrees(kShootPointOffset + kShootPointStep * static_cast<float>(i)) *
+            kShootPointDistance;
+        point.SetLocalPosition({out.x, out.y, 0});
+        enemy.ShootPoints.push_back(point.Handle());
+        enemy.FirePrefabs.push_back(StoneTemplate(i));
+    }
+    enemy.PointsPrefab = MarkerTemplate();
+    // One count under the clock and one above the home button, readable from either side.
+    SceneObject& top = PointLabel(runtime, name + "PointText", caption, {0.5f, 0}, 220, colour);
+    SceneObject& bottom =
+        PointLabel(runtime, name + "PointText2", caption, {0.5f, 1}, -140, colour);
+    enemy.ThanosPointText = top.Handle();
+    enemy.ThanosPointText2 = bottom.Handle();
+    self.SetActive(false);
+    return {self.Handle(), top.Handle(), bottom.Handle()};
+}
+
+SceneObject& MakeBrick(Runtime& runtime, SceneObject& set, const std::string& name, Vec2 at,
+                       Vec2 size) {
+    SceneObject& brick = runtime.CreateObject(name, &set);
+    brick.tag = tags::kBrick;
+    brick.SetLocalPosition({at.x, at.y, 0});
+    // The picture is tall; a wide brick is the same picture turned a quarter.
+    const bool wide = size.x > size.y;
+    brick.SetLocalRotation(wide ? 90.0f : 0.0f);
+    brick.sprite =
+        SpriteDrawing{kObstacleBrickSprite, kWhite, wide ? Vec2{size.y, size.x} : size, 0};
+    BodyDef body;
+    body.kind = BodyKind::Static;
+    body.collider.size = wide ? Vec2{size.y, size.x} : size;
+    body.collider.trigger = true;
+    brick.AddBody(body);
+    brick.Add<BrickScript>();
+    return brick;
+}
+
+}  // namespace
+
+EnemyObjects MakeThanos(Runtime& runtime) {
+    // Facing up like the heroes' layout: his first volley, fired from the middle, passes
+    // between the four starting corners instead of through two of them.
+    return MakeEnemy<ThanosMovement>(runtime, "Thanos", kPlainEnemySprite, "THANOS", kEnemyColour,
+                                     0);
+}
+
+EnemyObjects MakeSmartThanos(Runtime& runtime) {
+    return MakeEnemy<ThanosScriptSmart>(runtime, "SmartThanos", kSmartEnemySprite, "SMART THANOS",
+                                        kSmartEnemyColour, 0);
+}
+
+ObjectHandle MakeObstacles(Runtime& runtime) {
+    RegisterEnemyArt(runtime);
+    SceneObject& set = runtime.CreateObject("Brick");
+    set.tag = tags::kBrick;
+    // Cover between the heroes' corners: two walls across each side's column, and four
+    // posts between the two top corners and the two bottom ones, clear of the middle column
+    // where the enemy's counts stand.
+    MakeBrick(runtime, set, "BrickLeft", {-3.7f, 0}, {1.8f, 0.6f});
+    MakeBrick(runtime, set, "BrickRight", {3.7f, 0}, {1.8f, 0.6f});
+    MakeBrick(runtime, set, "BrickTopLeft", {-1.5f, 2.1f}, {0.6f, 1.6f});
+    MakeBrick(runtime, set, "BrickTopRight", {1.5f, 2.1f}, {0.6f, 1.6f});
+    MakeBrick(runtime, set, "BrickBottomLeft", {-1.5f, -2.1f}, {0.6f, 1.6f});
+    MakeBrick(runtime, set, "BrickBottomRight", {1.5f, -2.1f}, {0.6f, 1.6f});
+    // Two barriers turn between the posts; they stop hero shots (by the tag) but let stones
+    // through.
+    for (const float x : {-1.5f, 1.5f}) {
+        SceneObject& barrier = runtime.CreateObject(x < 0 ? "BarrierLeft" : "BarrierRight", &set);
+        barrier.tag = tags::kBrick;
+        barrier.SetLocalPosition({x, 0, 0});
+        barrier.sprite = SpriteDrawing{kBarrierSprite, kWhite, kBarrierSize, 0};
+        BodyDef body;
+        body.kind = BodyKind::Kinematic;
+        body.collider.size = kBarrierSize;
+        body.collider.trigger = true;
+        barrier.AddBody(body);
+        barrier.Add<BarrierScript>();
+    }
+    set.SetActive(false);
+    return set.Handle();
+}
+
+ObjectHandle MakeObstacleScenery(Runtime& runtime) {
+    RegisterEnemyArt(runtime);
+    SceneObject& scenery = runtime.CreateObject("BGnew");
+    scenery.sprite = SpriteDrawing{kObstacleScenerySprite, kWhite, {18, 10}, -10};
+    scenery.SetActive(false);
+    return scenery.Handle();
+}
+
+}  // namespace sb

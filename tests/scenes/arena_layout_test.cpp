@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "arena/button_cross_script.h"
+#include "platform/runtime.h"
+#include "platform/stack_layout.h"
+#include "scenes/game_state.h"
+#include "scenes/scene_list.h"
+#include "settings/hero_roster.h"
+#include "settings/object_tags.h"
+
+namespace sb {
+namespace {
+
+constexpr float kHeroRadius = 0.45f;
+constexpr float kBaseHalf = 0.4f;
+
+struct Shape {
+    int width;
+    int height;
+};
+// 16:9 at two sizes, 21:9, 4:3 at two sizes, and two portraits.
+constexpr Shape kShapes[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1024, 768},
+                             {800, 600},   {600, 800},  {1080, 1920}};
+
+std::string Describe(Shape shape, int arena) {
+    return std::to_string(shape.width) + "x" + std::to_string(shape.height) + " arena " +
+           std::to_string(arena);
+}
+
+bool Overlap(const Rect& a, const Rect& b, float slack) {
+    return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > slack &&
+           std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > slack;
+}
+
+bool IsUnder(const SceneObject* object, const SceneObject* ancestor) {
+    for (const SceneObject* up = object->Parent(); up; up = up->Parent())
+        if (up == ancestor) return true;
+    return false;
+}
+
+/// An arena opened in a fresh runtime on a screen of `shape`, all four heroes in play (by
+/// "HowManyPlayer", or by another mode key such as "ObsLao").
+class OpenArena {
+  public:
+    OpenArena(Shape shape, int arena, const char* mode = "HowManyPlayer")
+        : runtime(PreferenceStore(), 1) {
+        ResetClassState();
+        RegisterScenes(runtime);
+        runtime.ScreenSize() = {shape.width, shape.height};
+        runtime.Prefs().SetInt(mode, 4);
+        runtime.LoadSceneNow(arena);
+        runtime.Frame(1.0f / 60);
+    }
+    ~OpenArena() { ResetClassState(); }
+
+    /// Every UI object (shown or not) inside `root`'s subtree, or outside it when `inside` is
+    /// false.
+    std::vector<SceneObject*> UiObjects(const SceneObject* root, bool inside) const {
+        std::vector<SceneObject*> found;
+        for (SceneObject* object : runtime.ObjectsInHierarchyOrder())
+            if (object->ui && object != root && IsUnder(object, root) == inside)
+                found.push_back(object);
+        return found;
+    }
+    Rect WorldRect(const SceneObject& object) const {
+        const Rect pixels = runtime.Ui().ScreenRect(object);
+        const Vec2 a = runtime.MainCamera().ScreenToWorld(pixels.min, runtime.ScreenSize());
+        const Vec2 b = runtime.MainCamera().ScreenToWorld(pixels.max, runtime.ScreenSize());
+        return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    }
+
+    Runtime runtime;
+};
+
+/// The plain and the smart enemy share the places of their counts: one of them plays a match.
+bool SharePlaces(const SceneObject* a, const SceneObject* b) {
+    const auto root = [](const SceneObject* object) {
+        while (object->Parent()) object = object->Parent();
+        return object->name;
+    };
+    const std::string x = root(a);
+    const std::string y = root(b);
+    return (x.rfind("ThanosPointText", 0) == 0 && y.rfind("SmartThanosPointText", 0) == 0) ||
+           (y.rfind("ThanosPointText", 0) == 0 && x.rfind("SmartThanosPointText", 0) == 0);
+}
+
+/// No two of `objects` overlap (an object may lie inside its own parent) and all of them lie
+/// on the screen.
+void ExpectApartAndOnScreen(const OpenArena& arena, const std::vector<SceneObject*>& objects) {
+    const Screen& screen = arena.runtime.ScreenSize();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Rect a = arena.runtime.Ui().ScreenRect(*objects[i]);
+        EXPECT_TRUE(a.min.x >= -0.5f && a.min.y >= -0.5f && a.max.x <= screen.width + 0.5f &&
+                    a.max.y <= screen.height + 0.5f)
+            << objects[i]->name << " leaves the screen";
+        for (std::size_t j = i + 1; j < objects.size(); ++j) {
+            if (IsUnder(objects[j], objects[i]) || IsUnder(objects[i], objects[j])) continue;
+            if (SharePlaces(objects[i], objects[j])) continue;
+            EXPECT_FALSE(Overlap(a, arena.runtime.Ui().ScreenRect(*objects[j]), 0.5f))
+                << objects[i]->name << " overlaps " << objects[j]->name;
+        }
+    }
+}
+
+TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
+    for (const Shape shape : kShapes) {
+        for (const int arena : {1, 2}) {
+            SCOPED_TRACE(Describe(shape, arena));
+            OpenArena open(shape, arena);
+            const SceneObject* panel = open.runtime.FindByName("OverPanel");
+            ASSERT_NE(panel, nullptr);
+            const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
+            // Four buttons with a label and four stats each, the clock, home, and two captioned
+            // counts for each of the two enemies.
+            EXPECT_EQ(hud.size(), 4u * 6 + 2 + 2 * 2 * 2);
+            ExpectApartAndOnScreen(open, hud);
+        }
+    }
+}
+
+TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfLabelsObstaclesAndEachOther) {
+    struct Mode {
+        int arena;
+        const char* key;
+    };
+    for (const Shape shape : kShapes) {
+        for (const Mode mode :
+             {Mode{1, "HowManyPlayer"}, Mode{1, "ObsLao"}, Mode{2, "HowManyPlayer"}}) {
+            const int arena = mode.arena;
+            SCOPED_TRACE(Describe(shape, arena) + " " + mode.key);
+            OpenArena open(shape, arena, mode.key);
+            const float halfWidth = open.runtime.VisibleHalfWidth();
+            const float halfHeight = open.runtime.MainCamera().orthographicHalfHeight;
+            std::vector<Rect> covered;
+            for (const SceneObject* object :
+                 open.UiObjects(open.runtime.FindByName("OverPanel"), false))
+                covered.push_back(open.WorldRect(*object));
+            const auto clearOfLabels = [&](const Rect& box) {
+                return std::none_of(covered.begin(), covered.end(),
+                                    [&](const Rect& label) { return Overlap(box, label, 0); });
+            };
+            const auto box = [](Vec3 at, float half) {
+                return Rect{{at.x - half, at.y - half}, {at.x + half, at.y + half}};
+            };
+
+            std::vector<Rect> obstacles;
+            const SceneObject* brick = open.runtime.FindByName("Brick");
+            EXPECT_EQ(brick->ActiveSelf(), std::string(mode.key) == "ObsLao");
+            if (brick->ActiveSelf())
+                for (const SceneObject* piece : brick->Children())
+                    obstacles.push_back(piece->ColliderBounds());
+
+            std::vector<Vec3> starts;
+            for (const HeroInfo& info : kRoster) {
+                const Vec3 at = open.runtime.FindByName(std::string(info.name))->Position();
+                EXPECT_LE(std::abs(at.x) + kHeroRadius, halfWidth) << info.name;
+                EXPECT_LE(std::abs(at.y) + kHeroRadius, halfHeight) << info.name;
+                EXPECT_TRUE(clearOfLabels(box(at, kHeroRadius))) << info.name << " on a label";
+                for (const Rect& obstacle : obstacles)
+                    EXPECT_FALSE(Overlap(box(at, kHeroRadius), obstacle, 0))
+                        << info.name << " in an obstacle";
+                for (const Vec3 other : starts)
+                    EXPECT_GE(std::hypot(at.x - other.x, at.y - other.y), 2 * kHeroRadius);
+                starts.push_back(at);
+            }
+
+            const std::vector<SceneObject*> bases = open.runtime.FindAllWithTag(tags::kNeutralBase);
+            if (arena == 1) {
+                EXPECT_TRUE(bases.empty());
+                continue;
+            }
+            EXPECT_GE(bases.size(), 12u);
+            // A hero is kept 1 unit inside the edges; it must still be able to touch every base.
+            const float reachX = halfWidth - 1 + kHeroRadius + kBaseHalf;
+            const float reachY = halfHeight - 1 + kHeroRadius + kBaseHalf;
+            for (std::size_t i = 0; i < bases.size(); ++i) {
+                const Vec3 at = bases[i]->Position();
+                EXPECT_LT(std::abs(at.x), reachX) << bases[i]->name;
+                EXPECT_LT(std::abs(at.y), reachY) << bases[i]->name;
+                EXPECT_TRUE(clearOfLabels(box(at, kBaseHalf))) << bases[i]->name << " on a label";
+                for (const Vec3 start : starts)
+                    EXPECT_GE(std::hypot(at.x - start.x, at.y - start.y), kHeroRadius + kBaseHalf)
+                        << bases[i]->name << " under a hero's start";
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(
+                        Overlap(box(at, kBaseHalf), box(bases[j]->Position(), kBaseHalf), 0))
+                        << bases[i]->name << " on " << bases[j]->name;
+            }
+        }
+    }
+}
+
+TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
+    for (const Shape shape : kShapes) {
+        for (const int arena : {1, 2}) {
+            SCOPED_TRACE(Describe(shape, arena));
+            OpenArena open(shape, arena);
+            // Everything the panel can show at once: every winner, the enemy's win, four rows.
+            SceneObject* panel = open.runtime.FindByName("OverPanel");
+            panel->SetActive(true);
+            open.runtime.FindByName("ThanosWinsText")->SetActive(true);
+            for (const HeroInfo& info : kRoster) {
+                const std::string name(info.name);
+                open.runtime.FindByName("Winner" + name)->SetActive(true);
+                open.runtime.FindByName(name + "Text")->text->text =
+                    arena == 1 ? ButtonCrossScript::BattleLabel(info.hero) + "99 / 99 > 99"
+                               : ButtonCrossScript::CaptureLabel(info.hero) + "99";
+            }
+            open.runtime.FindByName("ResultLayout")->Get<StackLayout>()->Arrange();
+            std::vector<SceneObject*> shown;
+            for (SceneObject* object : open.UiObjects(panel, true))
+                if (object->name != "ResultContent") shown.push_back(object);
+            EXPECT_EQ(shown.size(), 1u + 1 + 4 + 1 + 4 + 2)
+                << "title, winners, legend, rows, buttons";
+            ExpectApartAndOnScreen(open, shown);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sb
