@@ -32,8 +32,8 @@ std::vector<unsigned long> Sample(Display* display, Window root, int width, int 
     pixels.reserve(static_cast<std::size_t>(kRows * width));
     for (int row = 0; row < kRows; ++row) {
         const int y = (2 * row + 1) * height / (2 * kRows);
-        XImage* image = XGetImage(display, root, 0, y, static_cast<unsigned>(width), 1, AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(display, root, 0, y, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
         if (!image) continue;
         for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, 0));
         XDestroyImage(image);
