@@ -10,7 +10,7 @@
 #                  picks and once forced to SDL's software renderer (e.g. a build of main)
 #
 # CPU is in percent of one core, for the game and (after the +) for the X server drawing what
-# the game sends it. Memory is the peak resident set. A match lasts 100 s, so a full run takes
+# the game sends it. Memory is the peak resident set; the first frame the middle of three starts. A match lasts 100 s, so a full run takes
 # about three minutes per Spin Brawl build. Builds this tree's Release binary in build/bench.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -83,6 +83,7 @@ note_peak() {
   [ "${kb:-0}" -gt "$(cat "$work/$1.peak" 2> /dev/null || echo 0)" ] && echo "$kb" > "$work/$1.peak"
   return 0
 }
+median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 # Starts a program through the probe; sets $pid and $first (milliseconds).
 launch() {
   local name="$1"
@@ -114,8 +115,14 @@ echo "Under Xvfb $DISPLAY at 1280x720, ${seconds} s per CPU figure." >&2
 for row in "${rows[@]}"; do
   echo "  ${label_of[$row]}: main menu" >&2
   mkdir -p "$work/$row-prefs"
-  launch "$row-menu" env ${env_of[$row]} "${bin_of[$row]}" --prefs-dir "$work/$row-prefs"
-  first_of[$row]="$first"
+  # The first frame is the middle one of three starts; the last start stays for the menu.
+  firsts=()
+  for start in 1 2 3; do
+    launch "$row-menu" env ${env_of[$row]} "${bin_of[$row]}" --prefs-dir "$work/$row-prefs"
+    firsts+=("$first")
+    if [ "$start" -lt 3 ]; then stop "$pid"; fi
+  done
+  first_of[$row]=$(median3 "${firsts[@]}")
   sleep 2
   menu_of[$row]=$(cpu "$pid")
   note_peak "$row" "$pid"
@@ -124,9 +131,14 @@ for row in "${rows[@]}"; do
 done
 if [ -n "$pingus" ]; then
   echo "  Pingus: main menu" >&2
-  launch pingus-menu "$pingus" --datadir /usr/share/games/pingus/data -w -g 1280x720 -s -m \
-    -u "$work/pingus-user"
-  first_of[pingus]="$first"
+  firsts=()
+  for start in 1 2 3; do
+    launch pingus-menu "$pingus" --datadir /usr/share/games/pingus/data -w -g 1280x720 -s -m \
+      -u "$work/pingus-user"
+    firsts+=("$first")
+    if [ "$start" -lt 3 ]; then stop "$pid"; fi
+  done
+  first_of[pingus]=$(median3 "${firsts[@]}")
   sleep 2
   menu_of[pingus]=$(cpu "$pid")
   note_peak pingus "$pid"
