@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/texture_serial.h"
+
 namespace sb {
 
 namespace {
@@ -94,6 +96,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.serial = NextTextureSerial();
     ++renders_;
     return &entry;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,6 +23,8 @@ class TextCache {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        /// Tells this picture apart from every other texture (see NextTextureSerial).
+        std::uint64_t serial = 0;
         bool usedThisFrame = true;
     };
 
