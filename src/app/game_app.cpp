@@ -9,6 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "scenes/game_art.h"
+#include "scenes/game_sounds.h"
 #include "scenes/scene_list.h"
 
 #ifdef SPINBRAWL_HAS_WINDOW
@@ -31,8 +32,9 @@ std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
                                           : std::filesystem::path(options.prefsDir);
     if (!dir.empty()) runtime->Prefs() = PreferenceStore(dir, &runtime->DebugLog());
     RegisterScenes(*runtime);
-    // Read once for the whole run; a missing picture is a log line and a placeholder.
+    // Read and made once for the whole run; a missing picture is a log line and a placeholder.
     RegisterGameArt(*runtime);
+    RegisterGameSounds(*runtime);
     return runtime;
 }
 

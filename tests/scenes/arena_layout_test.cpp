@@ -59,12 +59,14 @@ class OpenArena {
     ~OpenArena() { ResetClassState(); }
 
     /// Every UI object (shown or not) inside `root`'s subtree, or outside it when `inside` is
-    /// false.
+    /// false. Backdrops lie under everything by design and are left out.
     std::vector<SceneObject*> UiObjects(const SceneObject* root, bool inside) const {
         std::vector<SceneObject*> found;
-        for (SceneObject* object : runtime.ObjectsInHierarchyOrder())
+        for (SceneObject* object : runtime.ObjectsInHierarchyOrder()) {
+            if (object->image && object->image->backdrop) continue;
             if (object->ui && object != root && IsUnder(object, root) == inside)
                 found.push_back(object);
+        }
         return found;
     }
     Rect WorldRect(const SceneObject& object) const {
@@ -215,8 +217,8 @@ TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
             std::vector<SceneObject*> shown;
             for (SceneObject* object : open.UiObjects(panel, true))
                 if (object->name != "ResultContent") shown.push_back(object);
-            EXPECT_EQ(shown.size(), 1u + 1 + 4 + 1 + 4 + 2)
-                << "title, winners, legend, rows, buttons";
+            EXPECT_EQ(shown.size(), 1u + 3 * (1 + 4) + 1 + 4 + 2)
+                << "title, winners (line, picture, words), legend, rows, buttons";
             ExpectApartAndOnScreen(open, shown);
         }
     }

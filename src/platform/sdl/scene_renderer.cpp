@@ -168,6 +168,63 @@ void SceneRenderer::DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, fl
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+void SceneRenderer::DrawBackdrop(Runtime& runtime, const SceneObject& object) {
+    const Rect rect = runtime.Ui().ScreenRect(object);
+    if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
+    SDL_Texture* texture = Picture(runtime, object.image->sprite, {rect.Width(), rect.Height()});
+    int width = 0;
+    int height = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        width <= 0 || height <= 0)
+        return;
+    // Cropped to the rectangle's shape around the middle, so the picture is never stretched.
+    const float shape = rect.Width() / rect.Height();
+    SDL_Rect source{0, 0, width, height};
+    if (static_cast<float>(width) / static_cast<float>(height) > shape) {
+        source.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * shape)));
+        source.x = (width - source.w) / 2;
+    } else {
+        source.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / shape)));
+        source.y = (height - source.h) / 2;
+    }
+    const SDL_FRect target{rect.min.x, rect.min.y, rect.Width(), rect.Height()};
+    SetTint(texture, object.image->color);
+    SDL_RenderCopyF(renderer_, texture, &source, &target);
+}
+
+void SceneRenderer::DrawSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit) {
+    const SpriteDrawing& sprite = *object.sprite;
+    const Camera& camera = runtime.MainCamera();
+    const Screen& screen = runtime.ScreenSize();
+    const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
+    const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
+                    std::abs(sprite.size.y) * pixelsPerUnit};
+    const std::string& picture = sprite.PictureAt(object.animation, runtime.Time().now);
+    SDL_Texture* texture = Picture(runtime, picture, size);
+    float degrees = object.Rotation();
+    const Vec2 velocity = object.HasBody() ? object.Velocity() : Vec2{};
+    const bool moving = Finite(velocity) && (velocity.x != 0 || velocity.y != 0);
+    // The top of the picture leads: a facing of (-sin a, cos a) along the velocity.
+    if (sprite.facesMotion && moving)
+        degrees = static_cast<float>(std::atan2(-velocity.x, velocity.y) * 180 / 3.14159265358979);
+    if (sprite.trailCount > 0 && moving && std::isfinite(sprite.trailSeconds)) {
+        // Farthest first, so nearer afterimages lie on top; on screen, y runs down.
+        const int count = std::min(sprite.trailCount, 16);
+        for (int i = count; i >= 1; --i) {
+            const float back = sprite.trailSeconds * static_cast<float>(i) / count;
+            const float fade = 1 - static_cast<float>(i) / static_cast<float>(count + 1);
+            const Vec2 at{centre.x - velocity.x * back * pixelsPerUnit,
+                          centre.y + velocity.y * back * pixelsPerUnit};
+            Color tint = sprite.color;
+            tint.a *= 0.55f * fade;
+            DrawPicture(texture, at,
+                        {size.x * (0.45f + 0.55f * fade), size.y * (0.45f + 0.55f * fade)}, degrees,
+                        tint, sprite.size.x < 0, sprite.size.y < 0);
+        }
+    }
+    DrawPicture(texture, centre, size, degrees, sprite.color, sprite.size.x < 0, sprite.size.y < 0);
+}
+
 void SceneRenderer::DrawLine(Runtime& runtime, const SceneObject& object) const {
     const Line& line = *object.line;
     const Camera& camera = runtime.MainCamera();
@@ -217,7 +274,7 @@ void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
     if (!std::isfinite(pixels) || pixels < 1) return;
     const TextCache::Entry* entry =
         texts_.Get(label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))), label.bold,
-                   label.align, 0);
+                   label.align, 0, label.monospace, label.display);
     if (!entry) return;
     const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
     DrawPicture(entry->texture, centre,
@@ -278,7 +335,7 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
     }
     if (object.text) {
         const TextLabel& label = *object.text;
-        const float pixels = label.fontSize * runtime.Ui().Scale();
+        const float pixels = runtime.Ui().FontSize(label) * runtime.Ui().Scale();
         if (!std::isfinite(pixels) || pixels < 1) return;
         const int pixelSize = static_cast<int>(std::lround(std::min(pixels, 1e6f)));
         if (label.columnMark != '\0') {
@@ -289,7 +346,8 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
                                                                   {&columns.tail, columnX}};
             for (const auto& [part, left] : parts) {
                 const TextCache::Entry* entry =
-                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace);
+                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace,
+                               label.display);
                 if (!entry) continue;
                 const Vec2 partSize{static_cast<float>(entry->width),
                                     static_cast<float>(entry->height)};
@@ -298,8 +356,9 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
             }
             return;
         }
-        const TextCache::Entry* entry = texts_.Get(label.text, pixelSize, label.bold, label.align,
-                                                   static_cast<int>(size.x), label.monospace);
+        const TextCache::Entry* entry =
+            texts_.Get(label.text, pixelSize, label.bold, label.align, static_cast<int>(size.x),
+                       label.monospace, label.display);
         if (!entry) return;
         const Vec2 textSize{static_cast<float>(entry->width), static_cast<float>(entry->height)};
         float x = centre.x;
@@ -330,6 +389,10 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
     std::vector<const SceneObject*> ui;
     for (const SceneObject* object : objects) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+        if (object->ui && object->image && object->image->backdrop) {
+            DrawBackdrop(runtime, *object);
+            continue;
+        }
         if (object->ui) {
             ui.push_back(object);
             continue;
@@ -355,13 +418,7 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
             } else if (item.kind == Kind::Text) {
                 DrawWorldText(runtime, object);
             } else {
-                const SpriteDrawing& sprite = *object.sprite;
-                const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
-                const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
-                                std::abs(sprite.size.y) * pixelsPerUnit};
-                const std::string& picture = sprite.PictureAt(object.animation, runtime.Time().now);
-                DrawPicture(Picture(runtime, picture, size), centre, size, object.Rotation(),
-                            sprite.color, sprite.size.x < 0, sprite.size.y < 0);
+                DrawSprite(runtime, object, pixelsPerUnit);
             }
         }
     }

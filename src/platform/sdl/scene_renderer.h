@@ -16,9 +16,9 @@ class Runtime;
 class SceneObject;
 class TextCache;
 
-/// Draws a runtime's objects: the camera's background, then world sprites, lines and labels by
-/// draw order, then the screen-space UI in hierarchy order, all at the runtime's screen size.
-/// The button the menu keys have reached gets a frame.
+/// Draws a runtime's objects: the camera's background and the backdrops, then world sprites,
+/// lines and labels by draw order, then the screen-space UI in hierarchy order, all at the
+/// runtime's screen size. The button the menu keys have reached gets a frame.
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, TextCache& texts);
@@ -50,6 +50,10 @@ class SceneRenderer {
     void DropStaleRasters();
     void DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, float degrees, Color color,
                      bool flipX, bool flipY) const;
+    /// A backdrop image (see Image::backdrop), under everything else.
+    void DrawBackdrop(Runtime& runtime, const SceneObject& object);
+    /// A world sprite with its pose, its turn towards the motion and its trail.
+    void DrawSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit);
     void DrawLine(Runtime& runtime, const SceneObject& object) const;
     void DrawWorldText(Runtime& runtime, const SceneObject& object);
     void DrawUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);
