@@ -71,9 +71,9 @@ constexpr Vec2 kHomeSize{240, 80};
 constexpr float kRowWidth = 800;
 constexpr float kRowFont = 52;
 // A winner's line of the result panel.
-constexpr float kWinnerWidth = 720;
-constexpr float kWinnerHeight = 76;
-constexpr float kWinnerFont = 60;
+constexpr float kWinnerWidth = 760;
+constexpr float kWinnerHeight = 88;
+constexpr float kWinnerFont = 68;
 constexpr float kRowColumn = 250;
 /// Advance of one character of the fixed-width face, per pixel of font size.
 constexpr float kMonospaceAdvance = 0.602f;
@@ -305,6 +305,11 @@ SceneObject& WinnerLine(Runtime& runtime, const std::string& name, SceneObject& 
                         const std::string& picture, const std::string& text, Color colour) {
     SceneObject& line = runtime.CreateObject(name, &content);
     line.ui = Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {kWinnerWidth, kWinnerHeight});
+    // The picture stands in a glow of the winner's colour.
+    SceneObject& glow = runtime.CreateObject(name + "Glow", &line);
+    glow.ui = Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight});
+    glow.image = Image{art::kSpark, {colour.r, colour.g, colour.b, 0.45f}};
+    glow.image->catchesClicks = false;
     SceneObject& portrait = runtime.CreateObject(name + "Picture", &line);
     portrait.ui = Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight});
     portrait.image = Image{picture, kWhite};
@@ -343,7 +348,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& game
     const auto row = [](float width, float height) {
         return Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {width, height});
     };
-    Label(runtime, "ResultTitle", &content, row(1000, 80), "MATCH OVER", 60, kCaption)
+    Label(runtime, "ResultTitle", &content, row(1000, 64), "MATCH OVER", 52, kCaption)
         .text->display = true;
     pieces.thanosWins =
         &WinnerLine(runtime, "ThanosWinsText", content, art::kThanos, "THANOS WINS", kEnemyColour);

@@ -352,6 +352,21 @@ void BuildGalaxian(Runtime& runtime) {
                                       "THOR \xC2\xB7 HULK WIN", 100, kThorHulkColour);
     SceneObject& winIronCaptain = Banner(runtime, "WinIronCaptain", &panel, {0.5f, 0.5f}, {0, -60},
                                          "IRON \xC2\xB7 CAPTAIN WIN", 100, kIronCaptainColour);
+    // The winning team's two heroes either side of their banner.
+    for (const auto& [banner, team] : {std::pair{&winThorHulk, GalaxianTeam::ThorHulk},
+                                       std::pair{&winIronCaptain, GalaxianTeam::IronCaptain}}) {
+        float side = -1;
+        for (const HeroInfo& info : kRoster) {
+            if (info.team != team) continue;
+            SceneObject& picture =
+                runtime.CreateObject(banner->name + std::string(info.name), banner);
+            picture.ui = Place({side < 0 ? 0.0f : 1.0f, 0.5f}, {side < 0 ? 0.0f : 1.0f, 0.5f},
+                               {0, 0}, {130, 130});
+            picture.image = Image{art::Hero(info.hero), kWhite};
+            picture.image->catchesClicks = false;
+            side = 1;
+        }
+    }
     NavigationButton(runtime, "ReplayButton", panel, -220, "Replay", true,
                      &GalaxianManager::ReplayButton);
     NavigationButton(runtime, "MainMenuButton", panel, 220, "Main menu", false,
