@@ -310,8 +310,8 @@ SceneObject& WinnerLine(Runtime& runtime, const std::string& name, SceneObject& 
     glow.ui = Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight});
     glow.image = Image{art::kSpark, {colour.r, colour.g, colour.b, 0.45f}};
     glow.image->catchesClicks = false;
-    SceneObject& portrait = runtime.CreateObject(name + "Picture", &line);
-    portrait.ui = Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight});
+    SceneObject& portrait = runtime.CreateObject(name + "Picture", &glow);
+    portrait.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     portrait.image = Image{picture, kWhite};
     portrait.image->catchesClicks = false;
     SceneObject& words = Label(runtime, name + "Words", &line,
