@@ -9,9 +9,13 @@ namespace sb {
 
 namespace {
 
-// The UI is authored on a 1920 x 1080 canvas and scaled to fit inside any screen shape.
+// The UI is authored on a 1920 x 1080 canvas and scaled to fit inside any screen shape. Scenes
+// that turn with the screen fit a 1080 x 1440 one in portrait: a phone held upright shows at
+// least that, and text keeps a size a player can read across a table.
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
+constexpr float kTurnedWidth = 1080;
+constexpr float kTurnedHeight = 1440;
 
 // Buttons less than a pixel apart along a direction count as beside each other, not that way.
 constexpr float kSameLine = 1;
@@ -38,8 +42,8 @@ float UiLayer::Scale() const {
     const Screen& screen = runtime_.ScreenSize();
     const bool turned = Portrait();
     return std::min(
-        static_cast<float>(screen.width) / (turned ? kReferenceHeight : kReferenceWidth),
-        static_cast<float>(screen.height) / (turned ? kReferenceWidth : kReferenceHeight));
+        static_cast<float>(screen.width) / (turned ? kTurnedWidth : kReferenceWidth),
+        static_cast<float>(screen.height) / (turned ? kTurnedHeight : kReferenceHeight));
 }
 
 bool UiLayer::Portrait() const {

@@ -22,12 +22,13 @@ class UiLayer {
     UiLayer& operator=(const UiLayer&) = delete;
 
     /// Scale from reference UI pixels to screen pixels: a 1920 x 1080 canvas fitted inside the
-    /// screen, whatever its shape; in portrait (see Portrait) a 1080 x 1920 one instead.
+    /// screen, whatever its shape; in portrait (see Portrait) a 1080 x 1440 one instead, so at
+    /// least that much is visible there.
     float Scale() const;
     /// Whether the scene's UI turns with the screen: while set, a screen taller than wide fits
-    /// the turned canvas, so text is as large as on the same screen turned to landscape, and
-    /// objects and labels with a portrait placement or size use it. Scenes authored for both
-    /// orientations set it when they are built; a scene load clears it.
+    /// the portrait canvas (a 1920-wide canvas would make text tiny there), and objects and
+    /// labels with a portrait placement or size use it. Scenes authored for both orientations
+    /// set it when they are built; a scene load clears it.
     void SetTurnsWithScreen(bool turns) { turnsWithScreen_ = turns; }
     /// The screen is taller than wide and the scene's UI turns with it.
     bool Portrait() const;

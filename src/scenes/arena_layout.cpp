@@ -40,7 +40,7 @@ constexpr Color kCaption{0.72f, 0.72f, 0.8f, 1};
 constexpr Color kPanelColour{0.07f, 0.07f, 0.1f, 1};
 
 // The screen layout, in reference pixels. Landscape: at least 1920 x 1080 of them are visible
-// at every shape; portrait (the UI turns with the screen) at least 1080 x 1920, so there each
+// at every shape; portrait (the UI turns with the screen) at least 1080 x 1440, so there each
 // side's corner block and the clock between them fit in 1080.
 struct StatRow {
     float top;
@@ -63,7 +63,7 @@ struct CornerMetrics {
 constexpr CornerMetrics kLandscape{
     24, 228, 16, 250, {0, 44, 38}, {48, 32, 28}, {80, 76, 72}, {158, 32, 28}, {190, 50, 46}};
 constexpr CornerMetrics kPortrait{
-    20, 176, 10, 186, {0, 32, 26}, {32, 24, 22}, {56, 58, 54}, {114, 24, 22}, {138, 38, 34}};
+    20, 176, 10, 186, {0, 32, 26}, {32, 26, 24}, {58, 56, 52}, {114, 26, 24}, {140, 36, 32}};
 constexpr float kEdge = 24;
 constexpr Vec2 kHomeSize{240, 80};
 
