@@ -80,6 +80,7 @@ class OpenArena {
 };
 
 /// The plain and the smart enemy share the places of their counts: one of them plays a match.
+/// So do Galaxian's two goal banners: one goal shows one.
 bool SharePlaces(const SceneObject* a, const SceneObject* b) {
     const auto root = [](const SceneObject* object) {
         while (object->Parent()) object = object->Parent();
@@ -87,6 +88,7 @@ bool SharePlaces(const SceneObject* a, const SceneObject* b) {
     };
     const std::string x = root(a);
     const std::string y = root(b);
+    if (x.rfind("TempWin", 0) == 0 && y.rfind("TempWin", 0) == 0) return true;
     return (x.rfind("ThanosPointText", 0) == 0 && y.rfind("SmartThanosPointText", 0) == 0) ||
            (y.rfind("ThanosPointText", 0) == 0 && x.rfind("SmartThanosPointText", 0) == 0);
 }
@@ -122,6 +124,19 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
             EXPECT_EQ(hud.size(), 4u * 6 + 2 + 2 * 2 * 2);
             ExpectApartAndOnScreen(open, hud);
         }
+    }
+}
+
+TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
+    for (const Shape shape : kShapes) {
+        SCOPED_TRACE(Describe(shape, 3));
+        OpenArena open(shape, 3, "GalaxyPlayer");
+        const SceneObject* panel = open.runtime.FindByName("WinPanel");
+        ASSERT_NE(panel, nullptr);
+        // The goal banners included: they show over the field while the corners stay.
+        const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
+        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2) << "buttons, labels, scores, team names, banners";
+        ExpectApartAndOnScreen(open, hud);
     }
 }
 
