@@ -9,6 +9,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
   fonts-league-spartan  # the display face of titles and numbers
   appstream  # validates the desktop metadata in tests/packaging_test.sh
+  # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()

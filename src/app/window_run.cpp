@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/fast_draw_gate.h"
 #include "app/game_app.h"
 #include "app/script_runner.h"
 #include "platform/runtime.h"
@@ -84,9 +85,9 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
     if (options.script == "-") {
         script = &in;
     } else if (!options.script.empty()) {
-        file.open(options.script);
-        if (!file) {
-            err << "spinbrawl: cannot read script " << options.script << '\n';
+        std::string error;
+        if (!OpenScriptFile(options.script, file, error)) {
+            err << "spinbrawl: " << error << '\n';
             return 2;
         }
         script = &file;
@@ -124,18 +125,18 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
     int code = 0;
     if (runner) {
         double deadline = Seconds() + kScriptFrameSeconds;
-        double lastDraw = -1;
+        FastDrawGate fastDraw(Seconds(), kScriptFrameSeconds);
         runner->SetFrameHook([&] {
             // The script alone plays; keys and fingers would make a run differ from the next.
             backend->PumpEvents(*runtime, false);
             backend->SyncScreen(*runtime);
             if (options.fast) {
                 // Drawing every frame would cost most of the time; the screen only needs to move.
-                const double now = Seconds();
-                if (now - lastDraw < kScriptFrameSeconds) return;
-                lastDraw = now;
+                const double start = Seconds();
+                if (!fastDraw.Due(start)) return;
                 backend->Draw(*runtime);
                 backend->Present();
+                fastDraw.Drawn(start, Seconds());
                 return;
             }
             backend->Draw(*runtime);
