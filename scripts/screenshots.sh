@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Makes screenshots of the arenas, Galaxian too, as players meet them, each at 16:9 (1920x1080)
-# and in portrait (600x800), into the folder given (default build/screenshots). Builds a Release
-# binary first, as play.sh does; runs under the dummy video and audio drivers, so no display is
-# needed.
+# Makes the README's screenshots: every scene as players meet it, each on a 16:9 (1280x720), a
+# 4:3 (1024x768) and a portrait (600x800) window, into the folder given (default
+# docs/screenshots). Builds a Release binary first, as play.sh does; runs under the dummy video
+# and audio drivers, so no display is needed. Every picture comes from a script played with the
+# same seed, so the same build gives the same pictures.
 # Usage: [SCREENSHOT_SIZES="WxH ..."] scripts/screenshots.sh [OUT_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-out="${1:-$root/build/screenshots}"
+out="${1:-$root/docs/screenshots}"
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DSPINBRAWL_TESTS=OFF \
   -DSPINBRAWL_BENCHMARKS=OFF > /dev/null
@@ -20,29 +21,29 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # name: script. Every script starts from no stored preferences and the same seed.
 declare -A scripts
-scripts[battle-two-start]=$'pref HowManyPlayer 2\nload 1\nframes 2\n'
-# Two heroes walk, one shot is in the air.
-scripts[battle-four-match]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\nwait 0.5\nhold Jump2\nhold Jump3\nwait 0.8\ntap Jump\nframes 15\n'
-scripts[battle-one-start]=$'pref HowManyPlayer 1\nload 1\nframes 2\n'
-scripts[battle-obstacles-start]=$'pref ObsLao 4\nload 1\nframes 2\n'
-# Everyone fires for about 13 s (with seed 3 Thor scores 1 and Hulk 2), then the clock runs out.
+scripts[menu]=$'frames 3\n'
+# Everyone fires a few volleys (with seed 3 Thor's shot knocks Iron out): the sparks of the hit
+# fly, shots streak across, and Iron fades in where he will return.
 volley=$'tap Jump\ntap Jump2\ntap Jump3\ntap Jump4\nwait 0.25\n'
+taps=""
+for _ in $(seq 4); do taps+="$volley"; done
+scripts[battle-four-match]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\n'"$taps"$'tap Jump\ntap Jump2\ntap Jump3\ntap Jump4\nframes 33\n'
+# One player against the enemy among the obstacles, after his first volleys.
+scripts[battle-obstacles-match]=$'pref ObsLao 1\nload 1\nhold Jump2\nwait 1.2\nrelease Jump2\nwait 2.5\n'
+# Everyone fires for about 13 s (with seed 3 Thor scores 1 and Hulk 2), then the clock runs out.
 taps=""
 for _ in $(seq 40); do taps+="$volley"; done
 scripts[battle-four-result]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\n'"$taps"$'wait 87\n'
-scripts[battle-enemy-result]=$'pref HowManyPlayer 1\nload 1\nwait 99.2\n'
-scripts[capture-two-start]=$'pref HowManyPlayer 2\nload 2\nframes 2\n'
 # Heroes walk over some bases.
 scripts[capture-four-match]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 2.5\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nframes 20\nhold Jump\nhold Jump4\nwait 2\nrelease Jump\nrelease Jump4\nframes 2\n'
 scripts[capture-four-result]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 3\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nwait 46.5\n'
-scripts[galaxian-two-start]=$'pref GalaxyPlayer 2\nload 3\nwait 2.5\n'
 # Two paddles turned round, the ball on its way.
 scripts[galaxian-four-match]=$'pref GalaxyPlayer 4\nload 3\nwait 1\ntap Jump\ntap Jump4\nwait 2.2\n'
 # Nobody touches a button: with seed 3 IronCaptain wins 10 to 5.
 scripts[galaxian-three-result]=$'pref GalaxyPlayer 3\nload 3\nwait 150\n'
 
-# Other shapes on request, e.g. SCREENSHOT_SIZES="1024x768 2560x1080".
-read -r -a sizes <<< "${SCREENSHOT_SIZES:-1920x1080 600x800}"
+# Other shapes on request, e.g. SCREENSHOT_SIZES="1920x1080 2560x1080 1080x1920".
+read -r -a sizes <<< "${SCREENSHOT_SIZES:-1280x720 1024x768 600x800}"
 for name in $(printf '%s\n' "${!scripts[@]}" | sort); do
   for size in "${sizes[@]}"; do
     prefs="$work/prefs-$name-$size"

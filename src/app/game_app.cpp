@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "scenes/game_art.h"
+#include "scenes/game_sounds.h"
 #include "scenes/game_state.h"
 #include "scenes/scene_list.h"
 
@@ -74,8 +75,9 @@ std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
     if (!note.empty()) runtime->DebugLog().Write(note);
     if (!dir.empty()) runtime->Prefs() = PreferenceStore(dir, &runtime->DebugLog());
     RegisterScenes(*runtime);
-    // Read once for the whole run; a missing picture is a log line and a placeholder.
+    // Read and made once for the whole run; a missing picture is a log line and a placeholder.
     RegisterGameArt(*runtime);
+    RegisterGameSounds(*runtime);
     return runtime;
 }
 

@@ -6,10 +6,13 @@
 #include <limits>
 #include <string>
 
+#include "arena/arena_effects.h"
 #include "arena/button_cross_script.h"
 #include "arena/hero_movement.h"
 #include "arena/hero_projectile.h"
 #include "arena/kill_ledger.h"
+#include "arena/thanos_movement.h"
+#include "arena/thanos_script_smart.h"
 #include "frontend/game_manager.h"
 #include "frontend/quit.h"
 #include "galaxian/pscript.h"
@@ -18,6 +21,8 @@
 #include "scenes/arena_art.h"
 #include "scenes/enemy_art.h"
 #include "scenes/enemy_kit.h"
+#include "scenes/game_art.h"
+#include "scenes/game_sounds.h"
 #include "scenes/ui_builders.h"
 #include "settings/match_preferences.h"
 #include "settings/preference_keys.h"
@@ -34,28 +39,41 @@ constexpr Color kCaption{0.72f, 0.72f, 0.8f, 1};
 /// Opaque: nothing of the arena may show through the result.
 constexpr Color kPanelColour{0.07f, 0.07f, 0.1f, 1};
 
-// The screen layout, in reference pixels of the 1920 x 1080 layout. The UI scale keeps all of
-// it on screen at every shape (at least 1920 x 1080 reference pixels are always visible), so
-// the corner blocks and the centre column never meet.
-constexpr float kEdge = 24;
-constexpr Vec2 kPadSize{320, 224};
-/// The stats column beside each button, towards the middle of the screen.
-constexpr float kStatsGap = 16;
-constexpr float kStatsWidth = 190;
+// The screen layout, in reference pixels. Landscape: at least 1920 x 1080 of them are visible
+// at every shape; portrait (the UI turns with the screen) at least 1080 x 1440, so there each
+// side's corner block and the clock between them fit in 1080.
 struct StatRow {
     float top;
     float height;
     float fontSize;
 };
-// Top to bottom: what the number is, then the number.
-constexpr StatRow kScoreCaption{0, 40, 34};
-constexpr StatRow kScoreNumber{40, 84, 76};
-constexpr StatRow kAmmoCaption{124, 40, 34};
-constexpr StatRow kAmmoNumber{164, 60, 52};
+/// One player's corner: the round button and, beside it towards the middle, a column with the
+/// hero's name and key, then what the numbers count and the numbers.
+struct CornerMetrics {
+    float edge;
+    float pad;  // the button's diameter
+    float gap;
+    float column;
+    StatRow name;
+    StatRow scoreCaption;
+    StatRow scoreNumber;
+    StatRow ammoCaption;
+    StatRow ammoNumber;
+};
+constexpr CornerMetrics kLandscape{
+    24, 228, 16, 250, {0, 44, 38}, {48, 32, 28}, {80, 76, 72}, {158, 32, 28}, {190, 50, 46}};
+constexpr CornerMetrics kPortrait{
+    20, 176, 10, 186, {0, 32, 26}, {32, 26, 24}, {58, 56, 52}, {114, 26, 24}, {140, 36, 32}};
+constexpr float kEdge = 24;
+constexpr Vec2 kHomeSize{240, 80};
 
 // The result rows: the colour word, then from the colon on the numbers in their own column.
 constexpr float kRowWidth = 800;
-constexpr float kRowFont = 58;
+constexpr float kRowFont = 52;
+// A winner's line of the result panel.
+constexpr float kWinnerWidth = 760;
+constexpr float kWinnerHeight = 88;
+constexpr float kWinnerFont = 68;
 constexpr float kRowColumn = 250;
 /// Advance of one character of the fixed-width face, per pixel of font size.
 constexpr float kMonospaceAdvance = 0.602f;
@@ -68,6 +86,8 @@ struct Seat {
     float angle;
 };
 constexpr Seat kSeats[] = {{-1, 1, -120}, {1, 1, 120}, {-1, -1, -60}, {1, -1, 60}};
+/// A hero's picture, world units: a little wider than its collider, for the arms and the gear.
+constexpr float kHeroSize = 1.25f;
 
 /// The heroes start as near as they can to this fraction of the way from the centre to their
 /// corner of the area they are kept in.
@@ -82,25 +102,34 @@ constexpr float kStartClearance = 0.35f;
 constexpr float kStartSearchReach = 12;
 
 /// The button of a player's corner, hugging the corner.
-UiRect PadRect(const Seat& seat) {
+UiRect PadRect(const Seat& seat, const CornerMetrics& m) {
     const float anchorX = seat.sideX < 0 ? 0.0f : 1.0f;
     const float anchorY = seat.sideY > 0 ? 0.0f : 1.0f;
-    return Place({anchorX, anchorY}, {anchorX, anchorY}, {-seat.sideX * kEdge, seat.sideY * kEdge},
-                 kPadSize);
+    return Place({anchorX, anchorY}, {anchorX, anchorY},
+                 {-seat.sideX * m.edge, seat.sideY * m.edge}, {m.pad, m.pad});
 }
 
-/// A row of the stats column, beside the button on the side towards the middle; `top` is
-/// measured from the button's top.
-UiRect StatRect(const Seat& seat, const StatRow& row) {
+/// A row of the column beside the button, on the side towards the middle; `top` is measured
+/// from the button's top.
+UiRect StatRect(const Seat& seat, const CornerMetrics& m, const StatRow& row) {
     const float besideX = seat.sideX < 0 ? 1.0f : 0.0f;
-    return Place({besideX, 0}, {1 - besideX, 0}, {-seat.sideX * kStatsGap, row.top},
-                 {kStatsWidth, row.height});
+    return Place({besideX, 0}, {1 - besideX, 0}, {-seat.sideX * m.gap, row.top},
+                 {m.column, row.height});
+}
+
+/// Lays `object` out by `row` of the corner column in both orientations.
+void PlaceStat(SceneObject& object, const Seat& seat, StatRow CornerMetrics::*row) {
+    object.ui = StatRect(seat, kLandscape, kLandscape.*row);
+    object.portraitUi = StatRect(seat, kPortrait, kPortrait.*row);
+    object.text->fontSize = (kLandscape.*row).fontSize;
+    object.text->portraitFontSize = (kPortrait.*row).fontSize;
 }
 
 SceneObject& Caption(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
                      const std::string& text, float fontSize, Color colour) {
     SceneObject& caption = Label(runtime, name, parent, rect, text, fontSize, colour);
     caption.text->bold = false;
+    caption.text->display = true;
     return caption;
 }
 
@@ -114,7 +143,7 @@ SceneObject& MakeHero(Runtime& runtime, Hero which) {
     const HeroInfo& info = Info(which);
     SceneObject& hero = runtime.CreateObject(std::string(info.name));
     hero.tag = std::string(info.heroTag);
-    hero.sprite = SpriteDrawing{HeroSprite(which), kWhite, {1, 1}, 1};
+    hero.sprite = art::HeroDrawing(which, {kHeroSize, kHeroSize}, 1);
     hero.animation.SetBool(std::string(info.animationFlag), false);
     BodyDef body;
     body.kind = BodyKind::Kinematic;
@@ -140,7 +169,11 @@ Template ProjectileTemplate(Hero owner) {
     return Template{
         "Bullet" + std::string(info.name), [owner](SceneObject& projectile) {
             projectile.tag = std::string(Info(owner).projectileTag);
-            projectile.sprite = SpriteDrawing{ProjectileSprite(owner), kWhite, {0.3f, 0.3f}, 2};
+            projectile.sprite = SpriteDrawing{art::Projectile(owner), kWhite, {0.32f, 0.48f}, 2};
+            // Shots leave unturned; the picture points where they fly, with a short streak.
+            projectile.sprite->facesMotion = true;
+            projectile.sprite->trailCount = 4;
+            projectile.sprite->trailSeconds = 0.1f;
             BodyDef body;
             body.kind = BodyKind::Dynamic;
             body.gravityScale = 0;
@@ -153,6 +186,7 @@ Template ProjectileTemplate(Hero owner) {
         }};
 }
 
+/// A slot of the sound holder: named as the slot, playing the game's clip of that name.
 SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& holder) {
     SceneObject& slot = runtime.CreateObject(name, &holder);
     slot.sound.emplace(runtime.Sound(), name);
@@ -175,23 +209,30 @@ CornerPieces MakeCorner(Runtime& runtime, Hero hero, ArenaKind kind) {
     const std::string name(info.name);
     CornerPieces corner;
     SceneObject& button = runtime.CreateObject(name + "Button");
-    button.ui = PadRect(seat);
-    button.image = Image{kPadSprite, colour, 0.1f};
+    button.ui = PadRect(seat, kLandscape);
+    button.portraitUi = PadRect(seat, kPortrait);
+    // Round: the corners outside the disc do not take touches.
+    button.image = Image{art::PlayerButton(hero), kWhite, 0.1f};
     button.touchButton = TouchButton{std::string(info.button)};
-    // Named after the virtual button it presses; the key as the keyboard in use labels it.
-    Label(runtime, std::string(info.button) + "Label", &button,
-          UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
-          Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 44, kInk);
     corner.button = &button;
 
-    Caption(runtime, name + "PointCaption", &button, StatRect(seat, kScoreCaption),
-            kind == ArenaKind::Capture ? "BASES" : "POINTS", kScoreCaption.fontSize, colour);
-    corner.points = &Label(runtime, name + "PointText", &button, StatRect(seat, kScoreNumber), "0",
-                           kScoreNumber.fontSize, colour);
-    Caption(runtime, name + "AmmoCaption", &button, StatRect(seat, kAmmoCaption), "AMMO",
-            kAmmoCaption.fontSize, colour);
-    corner.ammunition = &Label(runtime, name + "LeftBulletText", &button,
-                               StatRect(seat, kAmmoNumber), "5", kAmmoNumber.fontSize, colour);
+    // Named after the virtual button it presses; the key as the keyboard in use labels it.
+    SceneObject& label = Label(runtime, std::string(info.button) + "Label", &button, {},
+                               Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 0, colour);
+    label.text->display = true;
+    PlaceStat(label, seat, &CornerMetrics::name);
+    SceneObject& scoreCaption = Caption(runtime, name + "PointCaption", &button, {},
+                                        kind == ArenaKind::Capture ? "BASES" : "POINTS", 0, colour);
+    PlaceStat(scoreCaption, seat, &CornerMetrics::scoreCaption);
+    corner.points = &Label(runtime, name + "PointText", &button, {}, "0", 0, colour);
+    corner.points->text->display = true;
+    PlaceStat(*corner.points, seat, &CornerMetrics::scoreNumber);
+    SceneObject& ammoCaption =
+        Caption(runtime, name + "AmmoCaption", &button, {}, "AMMO", 0, colour);
+    PlaceStat(ammoCaption, seat, &CornerMetrics::ammoCaption);
+    corner.ammunition = &Label(runtime, name + "LeftBulletText", &button, {}, "5", 0, colour);
+    corner.ammunition->text->display = true;
+    PlaceStat(*corner.ammunition, seat, &CornerMetrics::ammoNumber);
     return corner;
 }
 
@@ -266,6 +307,42 @@ struct ResultPieces {
     std::array<SceneObject*, 4> results{};
 };
 
+/// A winner's line: the picture and "NAME WINS" in the winner's colour, so who won reads at a
+/// glance; the lines of a tie stand under each other with their pictures in one column.
+SceneObject& WinnerLine(Runtime& runtime, const std::string& name, SceneObject& content,
+                        const std::string& picture, const std::string& text, Color colour) {
+    SceneObject& line = runtime.CreateObject(name, &content);
+    line.ui = Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {kWinnerWidth, kWinnerHeight});
+    // The picture stands in a glow of the winner's colour.
+    SceneObject& glow = runtime.CreateObject(name + "Glow", &line);
+    glow.ui = Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight});
+    glow.image = Image{art::kSpark, {colour.r, colour.g, colour.b, 0.45f}};
+    glow.image->catchesClicks = false;
+    SceneObject& portrait = runtime.CreateObject(name + "Picture", &glow);
+    portrait.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    portrait.image = Image{picture, kWhite};
+    portrait.image->catchesClicks = false;
+    SceneObject& words = Label(runtime, name + "Words", &line,
+                               Place({0, 0.5f}, {0, 0.5f}, {kWinnerHeight + 24, 0},
+                                     {kWinnerWidth - kWinnerHeight - 24, kWinnerHeight}),
+                               text, kWinnerFont, colour, TextAlign::Left);
+    words.text->display = true;
+    line.SetActive(false);
+    return line;
+}
+
+/// A button of the result panel in the interface's frame, with its caption.
+SceneObject& PanelButton(Runtime& runtime, const std::string& name, SceneObject& panel, float x,
+                         const std::string& caption, bool primary, std::function<void()> onClick) {
+    SceneObject& button =
+        Label(runtime, name, &panel, Place({0.5f, 1}, {0.5f, 1}, {x, -40}, {360, 120}), caption, 52,
+              primary ? kInk : kWhite);
+    button.text->display = true;
+    button.image = Image{primary ? art::kButtonLight : art::kButtonDark, kWhite};
+    button.button = Button{std::move(onClick)};
+    return button;
+}
+
 ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& gameManager) {
     ResultPieces pieces;
     SceneObject& panel = runtime.CreateObject("OverPanel");
@@ -275,31 +352,28 @@ ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& game
 
     // One column, centred above the buttons; what a match leaves hidden or empty takes no room.
     SceneObject& content = runtime.CreateObject("ResultContent", &panel);
-    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -85}, {1000, 0}};
+    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -75}, {1000, 0}};
     const auto row = [](float width, float height) {
         return Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {width, height});
     };
-    Label(runtime, "ResultTitle", &content, row(1000, 100), "MATCH OVER", 88, kWhite);
+    Label(runtime, "ResultTitle", &content, row(1000, 64), "MATCH OVER", 52, kCaption)
+        .text->display = true;
     pieces.thanosWins =
-        &Label(runtime, "ThanosWinsText", &content, row(900, 68), "THANOS WINS", 56, kEnemyColour);
-    pieces.thanosWins->SetActive(false);
-    for (const HeroInfo& info : kRoster) {
-        SceneObject& winner =
-            Label(runtime, "Winner" + std::string(info.name), &content, row(900, 68),
-                  std::string(info.colourWord) + " WINS", 56, HeroColour(info.hero));
-        winner.SetActive(false);
-        pieces.winners[IndexOf(info.hero)] = &winner;
-    }
+        &WinnerLine(runtime, "ThanosWinsText", content, art::kThanos, "THANOS WINS", kEnemyColour);
+    for (const HeroInfo& info : kRoster)
+        pieces.winners[IndexOf(info.hero)] =
+            &WinnerLine(runtime, "Winner" + std::string(info.name), content, art::Hero(info.hero),
+                        Upper(info.name) + " WINS", HeroColour(info.hero));
     // The legend sits over the numbers' column, just past the colon and its space.
     const float legendLeft = kRowColumn + 2 * kMonospaceAdvance * kRowFont;
     SceneObject& legend = Caption(
         runtime, "ResultLegend", &content,
-        Place({0.5f, 0}, {0, 0}, {legendLeft - kRowWidth / 2, 0}, {kRowWidth - legendLeft, 46}),
-        kind == ArenaKind::Capture ? "bases painted" : "kills / deaths > points", 34, kCaption);
+        Place({0.5f, 0}, {0, 0}, {legendLeft - kRowWidth / 2, 0}, {kRowWidth - legendLeft, 40}),
+        kind == ArenaKind::Capture ? "bases painted" : "kills / deaths > points", 30, kCaption);
     legend.text->align = TextAlign::Left;
     for (const HeroInfo& info : kRoster) {
         SceneObject& result =
-            Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 72), "",
+            Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 64), "",
                   kRowFont, HeroColour(info.hero), TextAlign::Left);
         // The rows are padded with spaces that line up in no font: the colons are put in one
         // column instead, and the numbers in a fixed-width face line up below each other.
@@ -310,21 +384,15 @@ ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& game
     }
 
     const bool capture = kind == ArenaKind::Capture;
-    SceneObject& replay =
-        Label(runtime, capture ? "ReplayCapture" : "Replay", &panel,
-              Place({0.5f, 1}, {0.5f, 1}, {-220, -40}, {360, 120}), "Replay", 52, kWhite);
-    replay.image = Image{"", {0.2f, 0.5f, 0.3f, 1}};
-    replay.button = Button{[&gameManager, capture] {
-        if (capture)
-            gameManager.ReplayCapture();
-        else
-            gameManager.Replay();
-    }};
-    SceneObject& mainMenu =
-        Label(runtime, "MainMenu", &panel, Place({0.5f, 1}, {0.5f, 1}, {220, -40}, {360, 120}),
-              "Main menu", 52, kWhite);
-    mainMenu.image = Image{"", {0.3f, 0.3f, 0.5f, 1}};
-    mainMenu.button = Button{[&gameManager] { gameManager.MainMenu(); }};
+    PanelButton(runtime, capture ? "ReplayCapture" : "Replay", panel, -220, "Replay", true,
+                [&gameManager, capture] {
+                    if (capture)
+                        gameManager.ReplayCapture();
+                    else
+                        gameManager.Replay();
+                });
+    PanelButton(runtime, "MainMenu", panel, 220, "Main menu", false,
+                [&gameManager] { gameManager.MainMenu(); });
     panel.SetActive(false);
 
     // The layout runs on an object that stays shown, so the panel is arranged in the very frame
@@ -334,6 +402,20 @@ ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& game
     layout.Spacing = 10;
     layout.Arrange();
     return pieces;
+}
+
+/// What players see of hits and returns; nothing of it takes part in the rules.
+void AddEffects(Runtime& runtime, const std::array<SceneObject*, 4>& heroes,
+                const EnemyObjects& thanos, const EnemyObjects& smartThanos) {
+    ArenaEffects& effects = runtime.CreateObject("ArenaEffects").Add<ArenaEffects>();
+    effects.Spark = art::kSpark;
+    for (const HeroInfo& info : kRoster)
+        effects.Watch.push_back({heroes[IndexOf(info.hero)]->Handle(),
+                                 &ButtonCrossScript::DiedOf(info.hero), HeroColour(info.hero),
+                                 true});
+    effects.Watch.push_back({thanos.enemy, &ThanosMovement::ThanosDied, kEnemyColour, false});
+    effects.Watch.push_back(
+        {smartThanos.enemy, &ThanosScriptSmart::ThanosDied, kSmartEnemyColour, false});
 }
 
 }  // namespace
@@ -349,11 +431,12 @@ bool ArenaField::IsClear(Vec2 centre, float radius) const {
 }
 
 ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuilder& addField) {
-    RegisterArenaArt(runtime);
     runtime.MainCamera().orthographicHalfHeight = 5;
+    runtime.Ui().SetTurnsWithScreen(true);
 
     // World. The heroes come before the controller, so their steering is published before the
     // roster set-up hides anyone.
+    Backdrop(runtime, "Background", art::kBackgroundArena);
     const ObjectHandle bgNew = MakeObstacleScenery(runtime);
     const ObjectHandle brick = MakeObstacles(runtime);
     std::array<SceneObject*, 4> heroes{};
@@ -366,12 +449,12 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     runtime.CreateObject("Quit").Add<Quit>();
     SceneObject& soundHolder = runtime.CreateObject("SoundManager");
     SoundManager& sounds = soundHolder.Add<SoundManager>();
-    sounds.IronBlast = SoundSlot(runtime, "IronBlast", soundHolder).Handle();
-    sounds.HulkBlast = SoundSlot(runtime, "HulkBlast", soundHolder).Handle();
-    sounds.ThorBlast = SoundSlot(runtime, "ThorBlast", soundHolder).Handle();
-    sounds.CaptainBlast = SoundSlot(runtime, "CaptainBlast", soundHolder).Handle();
-    sounds.ThanosBlast = SoundSlot(runtime, kThanosBlastClip, soundHolder).Handle();
-    sounds.ButtonFx = SoundSlot(runtime, kButtonFxClip, soundHolder).Handle();
+    sounds.IronBlast = SoundSlot(runtime, sound::Blast(Hero::Iron), soundHolder).Handle();
+    sounds.HulkBlast = SoundSlot(runtime, sound::Blast(Hero::Hulk), soundHolder).Handle();
+    sounds.ThorBlast = SoundSlot(runtime, sound::Blast(Hero::Thor), soundHolder).Handle();
+    sounds.CaptainBlast = SoundSlot(runtime, sound::Blast(Hero::Captain), soundHolder).Handle();
+    sounds.ThanosBlast = SoundSlot(runtime, sound::kThanosBlast, soundHolder).Handle();
+    sounds.ButtonFx = SoundSlot(runtime, sound::kArenaButton, soundHolder).Handle();
     runtime.CreateObject("KDManager").Add<KDManagerScript>();
     GameManager& gameManager = runtime.CreateObject("GameManager").Add<GameManager>();
 
@@ -387,12 +470,16 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     }
     const bool capture = kind == ArenaKind::Capture;
     SceneObject& countDown =
-        Label(runtime, "CountDownText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 150}),
-              capture ? "Time\n50" : "Time\n100", 56, kWhite);
+        Label(runtime, "CountDownText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 160}),
+              capture ? "Time\n50" : "Time\n100", 64, kWhite);
+    countDown.portraitUi = Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {260, 150});
+    countDown.text->portraitFontSize = 56;
+    countDown.text->display = true;
     SceneObject& home =
-        Label(runtime, "HomeButton", nullptr, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, {220, 90}),
+        Label(runtime, "HomeButton", nullptr, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, kHomeSize),
               "Home", 40, kWhite);
-    home.image = Image{"", {0.3f, 0.3f, 0.38f, 0.9f}};
+    home.text->display = true;
+    home.image = Image{art::kButtonDark, kWhite};
     home.button = Button{[&gameManager] { gameManager.MainMenu(); }};
     hud.insert(hud.end(), {&countDown, &home});
 
@@ -413,6 +500,7 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
         PlaceHero(*heroes[IndexOf(hero)], hero, field.starts[IndexOf(hero)]);
     if (addField) addField(runtime, field);
 
+    AddEffects(runtime, heroes, thanos, smartThanos);
     const ResultPieces result = MakeResultPanel(runtime, kind, gameManager);
 
     // The controller, last: it needs every reference above.

@@ -59,12 +59,14 @@ class OpenArena {
     ~OpenArena() { ResetClassState(); }
 
     /// Every UI object (shown or not) inside `root`'s subtree, or outside it when `inside` is
-    /// false.
+    /// false. Backdrops lie under everything by design and are left out.
     std::vector<SceneObject*> UiObjects(const SceneObject* root, bool inside) const {
         std::vector<SceneObject*> found;
-        for (SceneObject* object : runtime.ObjectsInHierarchyOrder())
+        for (SceneObject* object : runtime.ObjectsInHierarchyOrder()) {
+            if (object->image && object->image->backdrop) continue;
             if (object->ui && object != root && IsUnder(object, root) == inside)
                 found.push_back(object);
+        }
         return found;
     }
     Rect WorldRect(const SceneObject& object) const {
@@ -78,6 +80,7 @@ class OpenArena {
 };
 
 /// The plain and the smart enemy share the places of their counts: one of them plays a match.
+/// So do Galaxian's two goal banners: one goal shows one.
 bool SharePlaces(const SceneObject* a, const SceneObject* b) {
     const auto root = [](const SceneObject* object) {
         while (object->Parent()) object = object->Parent();
@@ -85,6 +88,7 @@ bool SharePlaces(const SceneObject* a, const SceneObject* b) {
     };
     const std::string x = root(a);
     const std::string y = root(b);
+    if (x.rfind("TempWin", 0) == 0 && y.rfind("TempWin", 0) == 0) return true;
     return (x.rfind("ThanosPointText", 0) == 0 && y.rfind("SmartThanosPointText", 0) == 0) ||
            (y.rfind("ThanosPointText", 0) == 0 && x.rfind("SmartThanosPointText", 0) == 0);
 }
@@ -120,6 +124,19 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
             EXPECT_EQ(hud.size(), 4u * 6 + 2 + 2 * 2 * 2);
             ExpectApartAndOnScreen(open, hud);
         }
+    }
+}
+
+TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
+    for (const Shape shape : kShapes) {
+        SCOPED_TRACE(Describe(shape, 3));
+        OpenArena open(shape, 3, "GalaxyPlayer");
+        const SceneObject* panel = open.runtime.FindByName("WinPanel");
+        ASSERT_NE(panel, nullptr);
+        // The goal banners included: they show over the field while the corners stay.
+        const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
+        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2) << "buttons, labels, scores, team names, banners";
+        ExpectApartAndOnScreen(open, hud);
     }
 }
 
@@ -215,8 +232,8 @@ TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
             std::vector<SceneObject*> shown;
             for (SceneObject* object : open.UiObjects(panel, true))
                 if (object->name != "ResultContent") shown.push_back(object);
-            EXPECT_EQ(shown.size(), 1u + 1 + 4 + 1 + 4 + 2)
-                << "title, winners, legend, rows, buttons";
+            EXPECT_EQ(shown.size(), 1u + 4 * (1 + 4) + 1 + 4 + 2)
+                << "title, winners (line, glow, picture, words), legend, rows, buttons";
             ExpectApartAndOnScreen(open, shown);
         }
     }

@@ -96,6 +96,9 @@ bool Software(SDL_Renderer* renderer) {
 /// A textured rectangle, or (without texture) `vertexCount` vertices from `firstVertex`.
 struct SceneRenderer::DrawCommand {
     Picture picture;
+    /// The part of the picture drawn; the whole picture when its width is 0.
+    SDL_Rect source{};
+    const SDL_Rect* Source() const { return source.w > 0 ? &source : nullptr; }
     SDL_FRect target{};
     float degrees = 0;
     SDL_Color tint{};
@@ -124,6 +127,7 @@ struct SceneRenderer::DrawList {
         Digester digest;
         // The serial, not the address, names the picture.
         digest.Add(c.picture.serial);
+        digest.Add(c.source);
         digest.Add(c.target);
         digest.Add(c.degrees);
         digest.Add(c.tint);
@@ -272,7 +276,7 @@ SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std:
 }
 
 void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color,
-                               bool flipX, bool flipY) {
+                               bool flipX, bool flipY, SDL_Rect source) {
     if (!picture.texture || !Finite(centre) || !Finite(size) || !std::isfinite(degrees)) return;
     if (size.x <= 0 || size.y <= 0) return;
     // Whatever lies wholly off screen is skipped; that also keeps absurd coordinates away from
@@ -283,12 +287,74 @@ void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float de
         return;
     DrawList::Command command;
     command.picture = picture;
+    command.source = source;
     command.target = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
     // The game turns counter-clockwise on screen; SDL turns clockwise.
     command.degrees = -degrees;
     command.tint = ToSdl(color);
     command.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     list_->Push(command);
+}
+
+void SceneRenderer::AddBackdrop(Runtime& runtime, const SceneObject& object) {
+    const Rect rect = runtime.Ui().ScreenRect(object);
+    if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
+    const Picture picture =
+        SpritePicture(runtime, object.image->sprite, {rect.Width(), rect.Height()});
+    int width = 0;
+    int height = 0;
+    if (!picture.texture ||
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &width, &height) != 0 || width <= 0 ||
+        height <= 0)
+        return;
+    // Cropped to the rectangle's shape around the middle, so the picture is never stretched.
+    const float shape = rect.Width() / rect.Height();
+    SDL_Rect source{0, 0, width, height};
+    if (static_cast<float>(width) / static_cast<float>(height) > shape) {
+        source.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * shape)));
+        source.x = (width - source.w) / 2;
+    } else {
+        source.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / shape)));
+        source.y = (height - source.h) / 2;
+    }
+    const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+    AddPicture(picture, centre, {rect.Width(), rect.Height()}, 0, object.image->color, false, false,
+               source);
+}
+
+void SceneRenderer::AddSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit) {
+    const SpriteDrawing& sprite = *object.sprite;
+    const Camera& camera = runtime.MainCamera();
+    const Screen& screen = runtime.ScreenSize();
+    const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
+    const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
+                    std::abs(sprite.size.y) * pixelsPerUnit};
+    const std::string& name = sprite.PictureAt(object.animation, runtime.Time().now);
+    const Picture picture = SpritePicture(runtime, name, size);
+    float degrees = object.Rotation();
+    const Vec2 velocity = object.HasBody() ? object.Velocity() : Vec2{};
+    const bool moving = Finite(velocity) && (velocity.x != 0 || velocity.y != 0);
+    // The top of the picture leads: a facing of (-sin a, cos a) along the velocity.
+    if (sprite.facesMotion && moving)
+        degrees = static_cast<float>(std::atan2(-velocity.x, velocity.y) * 180 / 3.14159265358979);
+    const bool flipX = sprite.size.x < 0;
+    const bool flipY = sprite.size.y < 0;
+    if (sprite.trailCount > 0 && moving && std::isfinite(sprite.trailSeconds)) {
+        // Farthest first, so nearer afterimages lie on top; on screen, y runs down.
+        const int count = std::min(sprite.trailCount, 16);
+        for (int i = count; i >= 1; --i) {
+            const float back = sprite.trailSeconds * static_cast<float>(i) / count;
+            const float fade = 1 - static_cast<float>(i) / static_cast<float>(count + 1);
+            const Vec2 at{centre.x - velocity.x * back * pixelsPerUnit,
+                          centre.y + velocity.y * back * pixelsPerUnit};
+            Color tint = sprite.color;
+            tint.a *= 0.55f * fade;
+            const float shrink = 0.45f + 0.55f * fade;
+            AddPicture(picture, at, {size.x * shrink, size.y * shrink}, degrees, tint, flipX,
+                       flipY);
+        }
+    }
+    AddPicture(picture, centre, size, degrees, sprite.color, flipX, flipY);
 }
 
 void SceneRenderer::AddLine(Runtime& runtime, const SceneObject& object) {
@@ -341,7 +407,7 @@ void SceneRenderer::AddWorldText(Runtime& runtime, const SceneObject& object) {
     if (!std::isfinite(pixels) || pixels < 1) return;
     const TextCache::Entry* entry =
         texts_.Get(label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))), label.bold,
-                   label.align, 0);
+                   label.align, 0, label.monospace, label.display);
     if (!entry) return;
     const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
     AddPicture({entry->texture, entry->serial}, centre,
@@ -401,7 +467,7 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
     }
     if (object.text) {
         const TextLabel& label = *object.text;
-        const float pixels = label.fontSize * runtime.Ui().Scale();
+        const float pixels = runtime.Ui().FontSize(label) * runtime.Ui().Scale();
         if (!std::isfinite(pixels) || pixels < 1) return;
         const int pixelSize = static_cast<int>(std::lround(std::min(pixels, 1e6f)));
         if (label.columnMark != '\0') {
@@ -412,7 +478,8 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
                                                                   {&columns.tail, columnX}};
             for (const auto& [part, left] : parts) {
                 const TextCache::Entry* entry =
-                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace);
+                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace,
+                               label.display);
                 if (!entry) continue;
                 const Vec2 partSize{static_cast<float>(entry->width),
                                     static_cast<float>(entry->height)};
@@ -422,8 +489,9 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
             }
             return;
         }
-        const TextCache::Entry* entry = texts_.Get(label.text, pixelSize, label.bold, label.align,
-                                                   static_cast<int>(size.x), label.monospace);
+        const TextCache::Entry* entry =
+            texts_.Get(label.text, pixelSize, label.bold, label.align, static_cast<int>(size.x),
+                       label.monospace, label.display);
         if (!entry) return;
         const Vec2 textSize{static_cast<float>(entry->width), static_cast<float>(entry->height)};
         float x = centre.x;
@@ -455,6 +523,10 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     std::vector<const SceneObject*> ui;
     for (const SceneObject* object : objects) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+        if (object->ui && object->image && object->image->backdrop) {
+            AddBackdrop(runtime, *object);
+            continue;
+        }
         if (object->ui) {
             ui.push_back(object);
             continue;
@@ -480,13 +552,7 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
             } else if (item.kind == Kind::Text) {
                 AddWorldText(runtime, object);
             } else {
-                const SpriteDrawing& sprite = *object.sprite;
-                const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
-                const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
-                                std::abs(sprite.size.y) * pixelsPerUnit};
-                const std::string& picture = sprite.PictureAt(object.animation, runtime.Time().now);
-                AddPicture(SpritePicture(runtime, picture, size), centre, size, object.Rotation(),
-                           sprite.color, sprite.size.x < 0, sprite.size.y < 0);
+                AddSprite(runtime, object, pixelsPerUnit);
             }
         }
     }
@@ -503,7 +569,8 @@ SceneRenderer::PreparedKey SceneRenderer::PreparedKeyOf(const DrawCommand& c, in
     const std::uint32_t tint = static_cast<std::uint32_t>(c.tint.r) << 24 |
                                static_cast<std::uint32_t>(c.tint.g) << 16 |
                                static_cast<std::uint32_t>(c.tint.b) << 8 | c.tint.a;
-    return {c.picture.serial, tint, width, height, c.flip};
+    return {c.picture.serial, tint,       width,      height,    c.flip,
+            c.source.x,       c.source.y, c.source.w, c.source.h};
 }
 
 SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height) {
@@ -511,7 +578,8 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     int pictureHeight = 0;
     SDL_QueryTexture(c.picture.texture, nullptr, nullptr, &pictureWidth, &pictureHeight);
     const bool white = c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && c.tint.a == 255;
-    if (white && c.flip == 0 && width == pictureWidth && height == pictureHeight) return nullptr;
+    if (white && c.flip == 0 && c.source.w == 0 && width == pictureWidth && height == pictureHeight)
+        return nullptr;
     const PreparedKey key = PreparedKeyOf(c, width, height);
     if (const auto it = prepared_.find(key); it != prepared_.end()) {
         it->second.used = true;
@@ -526,8 +594,8 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
     const bool drawn = SDL_SetRenderTarget(renderer_, texture) == 0 &&
-                       SDL_RenderCopyEx(renderer_, c.picture.texture, nullptr, nullptr, 0, nullptr,
-                                        static_cast<SDL_RendererFlip>(c.flip)) == 0;
+                       SDL_RenderCopyEx(renderer_, c.picture.texture, c.Source(), nullptr, 0,
+                                        nullptr, static_cast<SDL_RendererFlip>(c.flip)) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
     if (!drawn) {
@@ -573,7 +641,7 @@ void SceneRenderer::Issue(const DrawCommand& c) {
     }
     SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
-    SDL_RenderCopyExF(renderer_, c.picture.texture, nullptr, &c.target, c.degrees, nullptr,
+    SDL_RenderCopyExF(renderer_, c.picture.texture, c.Source(), &c.target, c.degrees, nullptr,
                       static_cast<SDL_RendererFlip>(c.flip));
 }
 

@@ -22,7 +22,8 @@ class Runtime;
 class SceneObject;
 class TextCache;
 
-/// Draws a runtime's objects: the camera's background, then world sprites, lines and labels by
+/// Draws a runtime's objects: the camera's background and the backdrops, then world sprites,
+/// lines and labels by
 /// draw order, then the screen-space UI in hierarchy order, all at the runtime's screen size.
 /// The button the menu keys have reached gets a frame. Each frame is first written down as a
 /// list of draw calls; a frame whose list is the same as the last one drawn need not be drawn
@@ -63,8 +64,8 @@ class SceneRenderer {
         SDL_Texture* texture = nullptr;
         bool used = false;
     };
-    /// Picture serial, tint as 0xRRGGBBAA, width, height, flip.
-    using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int>;
+    /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part (x, y, w, h).
+    using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
     struct SpriteTexture {
         int version = 0;
         SDL_Texture* texture = nullptr;
@@ -90,8 +91,13 @@ class SceneRenderer {
     Picture VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels);
     /// Frees rasters of sizes no longer drawn.
     void DropStaleRasters();
+    /// `source` is the part of the picture drawn (all of it when its width is 0).
     void AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color, bool flipX,
-                    bool flipY);
+                    bool flipY, SDL_Rect source = {});
+    /// A backdrop image (see Image::backdrop), under everything else, cropped, never stretched.
+    void AddBackdrop(Runtime& runtime, const SceneObject& object);
+    /// A world sprite with its pose, its turn towards the motion and its trail.
+    void AddSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit);
     void AddLine(Runtime& runtime, const SceneObject& object);
     void AddWorldText(Runtime& runtime, const SceneObject& object);
     void AddUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);

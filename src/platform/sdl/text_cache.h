@@ -28,8 +28,8 @@ class TextCache {
         bool usedThisFrame = true;
     };
 
-    /// Fonts are opened lazily, per size, from the files; an empty fixed-width file falls back to
-    /// the sans-serif file of the same weight.
+    /// Fonts are opened lazily, per size, from the files; an empty fixed-width or display file
+    /// falls back to the sans-serif file of the same weight.
     TextCache(SDL_Renderer* renderer, FontFiles fonts);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -41,10 +41,10 @@ class TextCache {
     static void Stop();
 
     /// The texture of `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line
-    /// breaks), in the fixed-width face when `monospace`; nullptr for an empty text or one the
-    /// font cannot render.
+    /// breaks), in the fixed-width face when `monospace`, else in the display face when
+    /// `display`; nullptr for an empty text or one the font cannot render.
     const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
-                     int wrapWidth, bool monospace = false);
+                     int wrapWidth, bool monospace = false, bool display = false);
     /// Drops the texts nobody asked for since the last call: a label that changed lets its old
     /// picture go, and a label that stays the same is never rendered again.
     void EndFrame();
@@ -55,9 +55,10 @@ class TextCache {
     std::size_t Size() const { return entries_.size(); }
 
   private:
-    using Key = std::tuple<std::string, int, bool, TextAlign, int, bool>;
-    using FontKey = std::tuple<int, bool, bool>;
-    TTF_Font* Font(int pixelSize, bool bold, bool monospace);
+    enum class Face { Sans, Monospace, Display };
+    using Key = std::tuple<std::string, int, bool, TextAlign, int, Face>;
+    using FontKey = std::tuple<int, bool, Face>;
+    TTF_Font* Font(int pixelSize, bool bold, Face face);
     void CloseFonts();
 
     SDL_Renderer* renderer_;
