@@ -7,7 +7,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
+  libx11-dev  # asks the X server about direct rendering before choosing a renderer
+  fonts-league-spartan  # the display face of titles and numbers
   appstream  # validates the desktop metadata in tests/packaging_test.sh
+  # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()

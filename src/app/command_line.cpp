@@ -26,6 +26,7 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 std::string Usage() {
     return "usage: spinbrawl [--window WxH] [--fullscreen] [--script FILE [--fast]] [--screenshot "
            "FILE]\n"
+           "                 [--renderer NAME]\n"
            "                 [--headless --script FILE] [--seed N] [--prefs-dir DIR] [--help] "
            "[--version]\n"
            "  --headless         run without window or sound (needs --script)\n"
@@ -35,7 +36,8 @@ std::string Usage() {
            "  --window WxH       window size in pixels (default 1280x720)\n"
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
            "  --screenshot FILE  write the last frame drawn as a PNG when the run ends\n"
-           "  --fast             run a windowed script as fast as possible\n";
+           "  --fast             run a windowed script as fast as possible\n"
+           "  --renderer NAME    draw with SDL's renderer NAME (software, opengl, ...)\n";
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -68,6 +70,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (arg == "--screenshot") {
             if (!value(text)) break;
             o.screenshot = text;
+        } else if (arg == "--renderer") {
+            if (!value(text)) break;
+            if (text.empty()) {
+                parsed.error = "--renderer needs a name, for example software";
+                break;
+            }
+            o.renderer = text;
         } else if (arg == "--prefs-dir") {
             if (!value(text)) break;
             o.prefsDir = text;
@@ -101,6 +110,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         parsed.error =
             "--screenshot needs a window; leave out --headless (SDL_VIDEODRIVER=dummy "
             "draws without a display)";
+    if (parsed.error.empty() && o.headless && !o.renderer.empty())
+        parsed.error = "--renderer needs a window; leave out --headless";
     if (parsed.error.empty() && o.script.empty() && o.fast)
         parsed.error = "--fast needs --script FILE";
     return parsed;

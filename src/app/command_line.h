@@ -25,6 +25,8 @@ struct Options {
     std::string screenshot;
     /// Run a windowed script as fast as possible instead of at the display's pace.
     bool fast = false;
+    /// SDL render driver to draw with ("software", "opengl", ...); empty: chosen automatically.
+    std::string renderer;
 };
 
 struct ParsedCommandLine {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <sstream>
 
 #include "platform/json_number.h"
 #include "platform/runtime.h"
+#include "platform/utf8.h"
 #include "scenes/game_state.h"
 #include "settings/hero_roster.h"
 
@@ -46,6 +47,81 @@ std::vector<std::string> SplitWords(const std::string& text) {
     return words;
 }
 
+/// Hands out a script's lines, holding no more than one line and a buffer: a line past the
+/// limit is refused before it is read whole, and lines are counted in 64 bits.
+class LineReader {
+  public:
+    enum class Status { Line, End, TooLong, Unreadable };
+
+    explicit LineReader(std::istream& in) : in_(in) {}
+
+    Status Next(std::string& line) {
+        line.clear();
+        bool started = false;
+        for (;;) {
+            if (begin_ == end_ && !Fill()) {
+                if (unreadable_) return Status::Unreadable;
+                if (!started) return Status::End;
+                ++number_;  // the last line, without a newline
+                return Status::Line;
+            }
+            const char* start = buffer_.data() + begin_;
+            if (!started) {
+                // Runs of empty lines go in bulk (strspn stops at the terminator Fill writes),
+                // so a padded script costs no more than its bytes.
+                const std::size_t empty = std::strspn(start, "\n");
+                if (empty > 0) {
+                    number_ += empty;
+                    begin_ += empty;
+                    continue;
+                }
+            }
+            const std::size_t available = end_ - begin_;
+            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+            const std::size_t take =
+                newline ? static_cast<std::size_t>(newline - start) : available;
+            if (line.size() + take > ScriptRunner::kMaxLineBytes) {
+                ++number_;
+                return Status::TooLong;
+            }
+            line.append(start, take);
+            started = true;
+            begin_ += take;
+            if (newline) {
+                ++begin_;
+                ++number_;
+                return Status::Line;
+            }
+        }
+    }
+
+    /// The number of the line last handed out or refused.
+    std::uint64_t Number() const { return number_; }
+
+  private:
+    static constexpr std::size_t kChunk = 1 << 16;
+
+    bool Fill() {
+        in_.read(buffer_.data(), kChunk);
+        const std::streamsize got = in_.gcount();
+        if (got <= 0) {
+            unreadable_ = in_.bad();
+            return false;
+        }
+        begin_ = 0;
+        end_ = static_cast<std::size_t>(got);
+        buffer_[end_] = '\0';
+        return true;
+    }
+
+    std::istream& in_;
+    std::vector<char> buffer_ = std::vector<char>(kChunk + 1);
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t number_ = 0;
+    bool unreadable_ = false;
+};
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(Runtime& runtime, std::ostream& out, std::ostream& err,
@@ -60,11 +136,11 @@ const std::vector<std::string>& ScriptRunner::ButtonNames() {
     return names;
 }
 
-void ScriptRunner::Fail(int line, const std::string& message) {
+void ScriptRunner::Fail(std::uint64_t line, const std::string& message) {
     err_ << sourceName_ << ':' << line << ": " << message << '\n';
 }
 
-bool ScriptRunner::Parse(const std::string& text, int line, Command& out) {
+bool ScriptRunner::Parse(const std::string& text, std::uint64_t line, Command& out) {
     std::string content = text.substr(0, text.find('#'));
     const std::vector<std::string> words = SplitWords(content);
     out.line = line;
@@ -106,15 +182,21 @@ bool ScriptRunner::Parse(const std::string& text, int line, Command& out) {
         return expect(1, "a button") && isButton(out.args[0]);
     if (out.verb == "back" || out.verb == "dump" || out.verb == "quit") return expect(0, "nothing");
     if (out.verb == "click") return expect(1, "an object name");
+    // Keys end up in the preference file and in dumps, which carry only UTF-8.
+    const auto isKey = [&](const std::string& key) {
+        if (IsValidUtf8(key)) return true;
+        Fail(line, "key is not valid UTF-8");
+        return false;
+    };
     if (out.verb == "pref") {
-        if (!expect(2, "a key and a value")) return false;
+        if (!expect(2, "a key and a value") || !isKey(out.args[0])) return false;
         if (!ParseWhole(out.args[1], out.number)) {
             Fail(line, "bad value '" + out.args[1] + "' (a 32-bit whole number)");
             return false;
         }
         return true;
     }
-    if (out.verb == "unpref") return expect(1, "a key");
+    if (out.verb == "unpref") return expect(1, "a key") && isKey(out.args[0]);
     if (out.verb == "load") {
         if (!expect(1, "a build index or a scene name")) return false;
         const bool numeric = ParseWhole(out.args[0], out.number);
@@ -139,33 +221,57 @@ bool ScriptRunner::Parse(const std::string& text, int line, Command& out) {
     return false;
 }
 
-int ScriptRunner::Run(std::istream& script) {
+bool ScriptRunner::Read(std::istream& script) {
     std::vector<Command> commands;
+    LineReader reader(script);
     std::string text;
-    for (int line = 1; std::getline(script, text); ++line) {
+    for (;;) {
+        const LineReader::Status status = reader.Next(text);
+        if (status == LineReader::Status::End) break;
+        if (status == LineReader::Status::TooLong) {
+            Fail(reader.Number(), "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            return false;
+        }
+        if (status == LineReader::Status::Unreadable) {
+            err_ << sourceName_ << ": cannot be read past line " << reader.Number() << '\n';
+            return false;
+        }
         if (!text.empty() && text.back() == '\r') text.pop_back();
         Command command;
-        if (!Parse(text, line, command)) return 2;
+        if (!Parse(text, reader.Number(), command)) return false;
         if (!command.verb.empty()) commands.push_back(std::move(command));
     }
+    queued_.insert(queued_.end(), std::make_move_iterator(commands.begin()),
+                   std::make_move_iterator(commands.end()));
+    return true;
+}
+
+bool ScriptRunner::Finished() const {
+    return quit_ || runtime_.App().QuitRequested();
+}
+
+int ScriptRunner::Play() {
     if (runtime_.ActiveSceneIndex() < 0) runtime_.LoadSceneNow(0);
+    const std::vector<Command> commands = std::move(queued_);
+    queued_.clear();
     for (const Command& command : commands) {
-        bool quit = false;
-        if (!Execute(command, quit)) return 2;
-        if (quit || runtime_.App().QuitRequested()) break;
+        if (Finished()) break;
+        if (!Execute(command)) return 2;
     }
     out_.flush();
     return 0;
 }
 
 void ScriptRunner::Advance(long long frames) {
-    for (long long i = 0; i < frames && !runtime_.App().QuitRequested(); ++i) {
+    for (long long i = 0;
+         i < frames && !runtime_.App().QuitRequested() && framesPlayed_ < frameLimit_; ++i) {
         runtime_.Frame(kFrameSeconds);
+        ++framesPlayed_;
         if (frameHook_) frameHook_();
     }
 }
 
-bool ScriptRunner::Execute(const Command& c, bool& quit) {
+bool ScriptRunner::Execute(const Command& c) {
     Input& input = runtime_.Controls();
     if (c.verb == "wait" || c.verb == "frames") {
         Advance(c.count);
@@ -206,7 +312,7 @@ bool ScriptRunner::Execute(const Command& c, bool& quit) {
     } else if (c.verb == "dump") {
         out_ << Dump() << '\n';
     } else if (c.verb == "quit") {
-        quit = true;
+        quit_ = true;
     }
     return true;
 }
@@ -234,7 +340,11 @@ std::string ScriptRunner::Dump() const {
     dump["objects"] = std::move(objects);
     dump["texts"] = std::move(texts);
     auto prefs = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : runtime_.Prefs().All()) prefs[key] = value;
+    // The store's keys are unique and sorted already; going through the object's own insert
+    // would compare each new key with all before it, quadratic in the number of keys.
+    auto& members = prefs.get_ref<nlohmann::ordered_json::object_t&>();
+    members.reserve(runtime_.Prefs().All().size());
+    for (const auto& [key, value] : runtime_.Prefs().All()) members.emplace_back(key, value);
     dump["prefs"] = std::move(prefs);
     dump["state"] = DumpGameState(runtime_);
     return dump.dump();

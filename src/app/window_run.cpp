@@ -7,6 +7,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/fast_draw_gate.h"
+#include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "app/script_runner.h"
 #include "platform/runtime.h"
@@ -27,47 +29,37 @@ double Seconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-/// Sleeps until `deadline` (seconds on the performance clock); returns the next one, restarted
-/// from now when the loop has fallen far behind.
-double WaitUntil(double deadline, double period) {
-    const double now = Seconds();
-    if (deadline > now) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000));
-    const double next = deadline + period;
-    return next < Seconds() - kMaxFrameSeconds ? Seconds() + period : next;
-}
-
 BackendConfig MakeConfig(const Options& options) {
     BackendConfig config;
     config.window.width = options.windowWidth;
     config.window.height = options.windowHeight;
     config.window.fullscreen = options.fullscreen;
     config.window.vsync = !options.fast;
+    config.window.renderer = options.renderer;
     config.input.playerButtons.assign(kHeroButtons.begin(), kHeroButtons.end());
     return config;
 }
 
-/// Normal play: the frame step follows the clock, capped after a stall, and the display paces
-/// the loop (or a sleep, where presenting does not wait for it).
+/// Normal play: the frame step follows the clock, capped after a stall. The pacer sleeps where
+/// presenting does not wait for the display, and a frame that looks like the last one is
+/// neither drawn nor presented.
 void PlayLoop(SdlBackend& backend, Runtime& runtime) {
     SdlWindow& window = backend.Window();
-    const double period = 1.0 / std::max(1, window.RefreshRate());
-    double last = Seconds();
-    double deadline = last + period;
+    FramePacer pacer(window.RefreshRate());
+    double last = pacer.Now();
     bool first = true;
     while (!runtime.App().QuitRequested()) {
         backend.PumpEvents(runtime, true);
         if (runtime.App().QuitRequested()) break;
         backend.SyncScreen(runtime);
-        const double now = Seconds();
-        const double step = first ? period : std::clamp(now - last, 0.0, kMaxFrameSeconds);
+        const double now = pacer.Now();
+        const double step = first ? pacer.Period() : std::clamp(now - last, 0.0, kMaxFrameSeconds);
         last = now;
         first = false;
         runtime.Frame(static_cast<float>(step));
-        backend.Draw(runtime);
-        backend.Present();
-        // A hidden window may not wait for the display; nobody needs hundreds of frames then.
-        const bool minimized = (SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_MINIMIZED) != 0;
-        if (!window.HasVsync() || minimized) deadline = WaitUntil(deadline, period);
+        // Nobody sees a minimised window; it is drawn again when it comes back.
+        if (!window.Hidden() && backend.DrawIfChanged(runtime)) backend.Present();
+        pacer.EndFrame();
     }
 }
 
@@ -84,9 +76,9 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
     if (options.script == "-") {
         script = &in;
     } else if (!options.script.empty()) {
-        file.open(options.script);
-        if (!file) {
-            err << "spinbrawl: cannot read script " << options.script << '\n';
+        std::string error;
+        if (!OpenScriptFile(options.script, file, error)) {
+            err << "spinbrawl: " << error << '\n';
             return 2;
         }
         script = &file;
@@ -123,24 +115,23 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
 
     int code = 0;
     if (runner) {
-        double deadline = Seconds() + kScriptFrameSeconds;
-        double lastDraw = -1;
+        FramePacer scriptPacer(1 / kScriptFrameSeconds);
+        FastDrawGate fastDraw(Seconds(), kScriptFrameSeconds);
         runner->SetFrameHook([&] {
             // The script alone plays; keys and fingers would make a run differ from the next.
             backend->PumpEvents(*runtime, false);
             backend->SyncScreen(*runtime);
             if (options.fast) {
                 // Drawing every frame would cost most of the time; the screen only needs to move.
-                const double now = Seconds();
-                if (now - lastDraw < kScriptFrameSeconds) return;
-                lastDraw = now;
+                const double start = Seconds();
+                if (!fastDraw.Due(start)) return;
                 backend->Draw(*runtime);
                 backend->Present();
+                fastDraw.Drawn(start, Seconds());
                 return;
             }
-            backend->Draw(*runtime);
-            deadline = WaitUntil(deadline, kScriptFrameSeconds);
-            backend->Present();
+            if (backend->DrawIfChanged(*runtime)) backend->Present();
+            scriptPacer.EndFrame();
         });
         code = runner->Run(*script);
     } else {

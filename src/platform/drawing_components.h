@@ -40,6 +40,14 @@ struct SpriteDrawing {
     std::vector<std::string> poses{};
     /// Poses shown per second of game time while walking.
     float posesPerSecond = 6;
+    /// The picture turns to the direction its object's body moves (its top leading) instead of
+    /// with the object; for shots, which fly unturned. Still bodies keep the object's rotation.
+    bool facesMotion = false;
+    /// Afterimages behind a moving body, so a fast shot reads as a streak: this many fading,
+    /// shrinking copies spread back along its velocity over `trailSeconds` of its flight.
+    /// Drawn only; they take no part in anything else.
+    int trailCount = 0;
+    float trailSeconds = 0.1f;
 
     /// The picture to show at game time `seconds` for an object with these flags. Every walker
     /// steps on the same clock, so a pose never depends on when drawing happens.

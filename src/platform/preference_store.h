@@ -12,14 +12,23 @@ class Log;
 
 /// Integers under text keys that survive restarts. Backed by `prefs.json` in a directory, or
 /// only by memory when no directory is given (tests).
+///
+/// Nothing the player stored is lost or corrupted by the store. A write replaces the file
+/// atomically (a fresh temporary file in the same directory, flushed, renamed over it; through
+/// a symlinked `prefs.json`, onto the link's target), so a crash leaves the old or the new file.
+/// Instances sharing a directory take turns on an advisory lock (`prefs.json.lock`) and each
+/// write changes only its own key in what is on disk, so one instance never undoes another's.
+/// A file the store cannot fully understand is set aside under a name of its own
+/// (`prefs.json.bad.N`, never reused) before anything replaces it; when it cannot be set aside
+/// the store stops writing and keeps its values in memory. Each of these says so in the log.
 class PreferenceStore {
   public:
     /// In-memory store: nothing is read or written on disk.
     PreferenceStore() = default;
 
-    /// Opens `directory/prefs.json`. A missing file is an empty store. An unreadable, corrupt or
-    /// wrongly typed file is also an empty store: one line goes to `log` and the bad file is kept
-    /// as `prefs.json.bad` so that nothing is silently lost.
+    /// Opens `directory/prefs.json`; a missing file is an empty store. An unreadable or corrupt
+    /// file gives an empty store, a member that is not a 32-bit integer reads as absent; either
+    /// way the file is set aside first (see the class comment) and one line goes to `log`.
     PreferenceStore(std::filesystem::path directory, const Log* log);
 
     /// The value under `key`, or 0 when absent.
@@ -28,30 +37,41 @@ class PreferenceStore {
     std::int32_t GetInt(const std::string& key, std::int32_t fallback) const;
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-    /// Stores and persists at once. The file is replaced atomically (temporary file, flush,
-    /// rename), so a crash leaves either the old or the new file, never a half-written one.
+    /// Stores and persists at once. A key that is not valid UTF-8 cannot be written to the file:
+    /// it is refused with a log line and nothing changes. A failed write keeps the value in
+    /// memory and is logged once until a write succeeds again.
     void SetInt(const std::string& key, std::int32_t value);
     /// Removes `key` (no effect when absent) and persists.
     void DeleteKey(const std::string& key);
 
-    /// Every stored key, sorted by key.
+    /// Every stored key, sorted by key: what was loaded plus this store's own changes.
     const std::map<std::string, std::int32_t>& All() const { return values_; }
 
     /// Where the file lives; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return file_; }
 
-    /// The directory the game uses when none is given: $XDG_CONFIG_HOME/spinbrawl, else
-    /// ~/.config/spinbrawl, else empty (in-memory) when neither variable is set.
-    static std::filesystem::path DefaultDirectory();
+    /// The directory the game uses when none is given: $XDG_CONFIG_HOME/spinbrawl when that is
+    /// an absolute path, else $HOME/.config/spinbrawl, else empty (in-memory). `note`, when
+    /// given, receives a line for the log whenever a variable was ignored or none was usable.
+    static std::filesystem::path DefaultDirectory(std::string* note = nullptr);
 
   private:
+    /// Writes one change into what is on disk; `value` absent deletes `key`.
+    void Save(const std::string& key, std::optional<std::int32_t> value);
     void Load();
-    void Save() const;
+    /// Moves a file the store cannot fully use out of the way and logs `what` happened; false,
+    /// and the store stops writing, when it cannot be moved.
+    bool SetAside(const std::filesystem::path& target, const std::string& what, bool startsEmpty);
     void Report(const std::string& line) const;
 
     std::map<std::string, std::int32_t> values_;
     std::filesystem::path file_;
     const Log* log_ = nullptr;
+    /// Cleared for good when a bad file could not be set aside: it must never be overwritten.
+    bool persists_ = true;
+    /// A write failed and was logged; the next failures stay quiet until one succeeds.
+    bool writeFailing_ = false;
+    bool lockFailureLogged_ = false;
 };
 
 }  // namespace sb

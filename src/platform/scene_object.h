@@ -43,6 +43,9 @@ class SceneObject {
     AnimationFlags animation;
     /// Present: the object lives in screen space and is laid out by this rectangle.
     std::optional<UiRect> ui;
+    /// The rectangle used instead of `ui` in portrait, in a scene whose UI turns with the screen
+    /// (see UiLayer::Portrait). Absent: `ui` in both orientations.
+    std::optional<UiRect> portraitUi;
 
     /// Handle that goes absent when this object is removed.
     ObjectHandle Handle() const { return ObjectHandle(anchor_); }

@@ -35,6 +35,9 @@ struct TextLabel {
     /// Drawn in the fixed-width face, so digits and padding line up from one row to the next.
     /// Falls back to the regular face where no fixed-width font is installed.
     bool monospace = false;
+    /// Drawn in the display face, for titles and numbers read from across a table. Falls back to
+    /// the regular face where the display font is not installed.
+    bool display = false;
     /// When set (not '\0'), the label is drawn as two left-aligned columns on one line: the text
     /// before the first `columnMark`, without its trailing spaces, at the left edge, and the
     /// text from the mark on at `columnAt` reference pixels from the left edge. Rows padded with
@@ -42,6 +45,9 @@ struct TextLabel {
     /// drawn whole in the first column.
     char columnMark = '\0';
     float columnAt = 0;
+    /// The font size in portrait, in a scene whose UI turns with the screen (see
+    /// UiLayer::Portrait); 0 keeps `fontSize`.
+    float portraitFontSize = 0;
 };
 
 /// The two columns of a label with a column mark (see `TextLabel::columnMark`).
@@ -63,10 +69,10 @@ struct Image {
     /// While shown, the picture also takes the back key and the menu keys, so nothing under
     /// it reacts to them (a loading screen).
     bool takesKeys = false;
-    /// Drawn (with the object's label, if any) before the world's sprites and lines instead of
-    /// after them: a scene's background picture, with the world on top and the rest of the
-    /// UI over both. Clicks and hit-tests are unchanged.
-    bool behindWorld = false;
+    /// A scene's backdrop: drawn under the world instead of over it, filling its rectangle
+    /// without being stretched (what does not fit the rectangle's shape is cropped). It never
+    /// catches clicks.
+    bool backdrop = false;
 };
 
 /// A clickable control; the click goes to `onClick` and selects the object.

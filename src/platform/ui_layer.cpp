@@ -9,9 +9,13 @@ namespace sb {
 
 namespace {
 
-// The UI is authored on a 1920 x 1080 canvas and scaled to fit inside any screen shape.
+// The UI is authored on a 1920 x 1080 canvas and scaled to fit inside any screen shape. Scenes
+// that turn with the screen fit a 1080 x 1440 one in portrait: a phone held upright shows at
+// least that, and text keeps a size a player can read across a table.
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
+constexpr float kTurnedWidth = 1080;
+constexpr float kTurnedHeight = 1440;
 
 // Buttons less than a pixel apart along a direction count as beside each other, not that way.
 constexpr float kSameLine = 1;
@@ -36,8 +40,19 @@ std::vector<SceneObject*> Below(SceneObject& top, Has has) {
 
 float UiLayer::Scale() const {
     const Screen& screen = runtime_.ScreenSize();
-    return std::min(static_cast<float>(screen.width) / kReferenceWidth,
-                    static_cast<float>(screen.height) / kReferenceHeight);
+    const bool turned = Portrait();
+    return std::min(
+        static_cast<float>(screen.width) / (turned ? kTurnedWidth : kReferenceWidth),
+        static_cast<float>(screen.height) / (turned ? kTurnedHeight : kReferenceHeight));
+}
+
+bool UiLayer::Portrait() const {
+    const Screen& screen = runtime_.ScreenSize();
+    return turnsWithScreen_ && screen.height > screen.width;
+}
+
+float UiLayer::FontSize(const TextLabel& label) const {
+    return Portrait() && label.portraitFontSize > 0 ? label.portraitFontSize : label.fontSize;
 }
 
 Rect UiLayer::ScreenRect(const SceneObject& object) const {
@@ -50,7 +65,7 @@ Rect UiLayer::ScreenRect(const SceneObject& object) const {
             break;
         }
     }
-    const UiRect& r = *object.ui;
+    const UiRect& r = Portrait() && object.portraitUi ? *object.portraitUi : *object.ui;
     const float scale = Scale();
     const Vec2 anchorMin{parent.min.x + r.anchorMin.x * parent.Width(),
                          parent.min.y + r.anchorMin.y * parent.Height()};
@@ -71,8 +86,9 @@ SceneObject* UiLayer::PointerTargetAt(Vec2 pixels) const {
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         SceneObject* object = *it;
         if (!object->ui || object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
-        const bool catches = object->button || object->touchButton ||
-                             (object->image && object->image->catchesClicks);
+        const bool catches =
+            object->button || object->touchButton ||
+            (object->image && object->image->catchesClicks && !object->image->backdrop);
         if (!catches) continue;
         const Rect rect = ScreenRect(*object);
         if (!rect.Contains(pixels) || rect.Width() <= 0 || rect.Height() <= 0) continue;

@@ -5,6 +5,7 @@
 #include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/object_handle.h"
+#include "platform/ui_components.h"
 
 namespace sb {
 
@@ -20,9 +21,19 @@ class UiLayer {
     UiLayer(const UiLayer&) = delete;
     UiLayer& operator=(const UiLayer&) = delete;
 
-    /// Scale from reference UI pixels (a 1920 x 1080 canvas) to screen pixels: the canvas is
-    /// fitted inside the screen, whatever its shape.
+    /// Scale from reference UI pixels to screen pixels: a 1920 x 1080 canvas fitted inside the
+    /// screen, whatever its shape; in portrait (see Portrait) a 1080 x 1440 one instead, so at
+    /// least that much is visible there.
     float Scale() const;
+    /// Whether the scene's UI turns with the screen: while set, a screen taller than wide fits
+    /// the portrait canvas (a 1920-wide canvas would make text tiny there), and objects and
+    /// labels with a portrait placement or size use it. Scenes authored for both orientations
+    /// set it when they are built; a scene load clears it.
+    void SetTurnsWithScreen(bool turns) { turnsWithScreen_ = turns; }
+    /// The screen is taller than wide and the scene's UI turns with it.
+    bool Portrait() const;
+    /// A label's font size in reference pixels on the current screen.
+    float FontSize(const TextLabel& label) const;
     /// Pixel rectangle of a UI object (top-left origin); empty for a world object.
     Rect ScreenRect(const SceneObject& object) const;
 
@@ -77,6 +88,7 @@ class UiLayer {
     void SceneChanged() {
         selected_ = {};
         keyFocus_ = false;
+        turnsWithScreen_ = false;
     }
     bool Reachable(const SceneObject& object) const;
     void Focus(SceneObject* object);
@@ -87,6 +99,7 @@ class UiLayer {
     ObjectHandle selected_;
     /// The selection came from the menu keys.
     bool keyFocus_ = false;
+    bool turnsWithScreen_ = false;
     std::vector<ObjectHandle> queuedClicks_;
 };
 

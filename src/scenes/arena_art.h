@@ -9,25 +9,16 @@ namespace sb {
 
 class Runtime;
 
-/// Placeholder art and sound of the battle arenas, made in code until the real art arrives.
-/// Registering twice replaces the same pictures and clips.
-void RegisterArenaArt(Runtime& runtime);
-
-/// The hero's colour (yellow, blue, green, red).
+/// The hero's colour (yellow, blue, green, red): labels, bursts, result banners.
 Color HeroColour(Hero hero);
 
-// Picture and clip names registered by RegisterArenaArt.
+/// The hero's standing picture (see art::Hero).
 std::string HeroSprite(Hero hero);
-std::string ProjectileSprite(Hero hero);
-/// The blast clip of a hero, by the name of its sound slot ("ThorBlast" ...).
-std::string BlastClip(Hero hero);
-/// A white rounded rectangle: the players' on-screen buttons, tinted in the hero's colour.
+
+/// Registers the one picture still made in code: the plain white rounded rectangle that the
+/// main menu tints for its colour swatches. Registering again replaces it.
+void RegisterArenaArt(Runtime& runtime);
+/// A white rounded rectangle, tinted by whoever shows it.
 inline constexpr const char* kPadSprite = "ArenaPad";
-/// A white tile with a darker frame: the capture bases, tinted by their owner's colour.
-inline constexpr const char* kBaseSprite = "ArenaBase";
-/// A plain white disc: the paddle-and-ball arena's ball.
-inline constexpr const char* kDiscSprite = "ArenaDisc";
-inline constexpr const char* kThanosBlastClip = "ThanosBlast";
-inline constexpr const char* kButtonFxClip = "ButtonFx";
 
 }  // namespace sb

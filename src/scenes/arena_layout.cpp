@@ -4,15 +4,18 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "arena/arena_effects.h"
 #include "arena/button_cross_script.h"
 #include "arena/hero_movement.h"
 #include "arena/hero_projectile.h"
 #include "arena/kill_ledger.h"
+#include "arena/thanos_movement.h"
+#include "arena/thanos_script_smart.h"
 #include "frontend/bg_changer_shop_manager.h"
 #include "frontend/game_manager.h"
-#include "frontend/prefs_holder.h"
 #include "frontend/quit.h"
 #include "galaxian/pscript.h"
 #include "platform/runtime.h"
@@ -20,7 +23,8 @@
 #include "scenes/arena_art.h"
 #include "scenes/enemy_art.h"
 #include "scenes/enemy_kit.h"
-#include "scenes/theme_art.h"
+#include "scenes/game_art.h"
+#include "scenes/game_sounds.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/match_preferences.h"
@@ -35,36 +39,47 @@ namespace {
 // colour, so they read over any background the shop offers. The dark look swaps each plate to
 // the dark grey and each text to white.
 constexpr Color kWhite{1, 1, 1, 1};
-/// Text on the bright player buttons and on the plates.
+/// Text on light buttons and on the plates.
 constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
 constexpr Color kCaption{0.38f, 0.38f, 0.44f, 1};
 /// Opaque: nothing of the arena may show through the result.
 constexpr Color kPanelColour = kWhite;
-/// The obstacle floor's tint in the dark look: what the background's shade leaves of it.
-constexpr Color kDimmed{0.45f, 0.45f, 0.45f, 1};
 
-// The screen layout, in reference pixels of the 1920 x 1080 layout. The UI scale keeps all of
-// it on screen at every shape (at least 1920 x 1080 reference pixels are always visible), so
-// the corner blocks and the centre column never meet.
-constexpr float kEdge = 24;
-constexpr Vec2 kPadSize{320, 224};
-/// The stats column beside each button, towards the middle of the screen.
-constexpr float kStatsGap = 16;
-constexpr float kStatsWidth = 190;
+// The screen layout, in reference pixels. Landscape: at least 1920 x 1080 of them are visible
+// at every shape; portrait (the UI turns with the screen) at least 1080 x 1440, so there each
+// side's corner block and the clock between them fit in 1080.
 struct StatRow {
     float top;
     float height;
     float fontSize;
 };
-// Top to bottom: what the number is, then the number.
-constexpr StatRow kScoreCaption{0, 40, 34};
-constexpr StatRow kScoreNumber{40, 84, 76};
-constexpr StatRow kAmmoCaption{124, 40, 34};
-constexpr StatRow kAmmoNumber{164, 60, 52};
+/// One player's corner: the round button and, beside it towards the middle, a column with the
+/// hero's name and key, then what the numbers count and the numbers.
+struct CornerMetrics {
+    float edge;
+    float pad;  // the button's diameter
+    float gap;
+    float column;
+    StatRow name;
+    StatRow scoreCaption;
+    StatRow scoreNumber;
+    StatRow ammoCaption;
+    StatRow ammoNumber;
+};
+constexpr CornerMetrics kLandscape{
+    24, 228, 16, 250, {0, 44, 38}, {48, 32, 28}, {80, 76, 72}, {158, 32, 28}, {190, 50, 46}};
+constexpr CornerMetrics kPortrait{
+    20, 176, 10, 186, {0, 32, 26}, {32, 26, 24}, {58, 56, 52}, {114, 26, 24}, {140, 36, 32}};
+constexpr float kEdge = 24;
+constexpr Vec2 kHomeSize{240, 80};
 
 // The result rows: the colour word, then from the colon on the numbers in their own column.
 constexpr float kRowWidth = 800;
-constexpr float kRowFont = 58;
+constexpr float kRowFont = 52;
+// A winner's line of the result panel.
+constexpr float kWinnerWidth = 760;
+constexpr float kWinnerHeight = 88;
+constexpr float kWinnerFont = 68;
 constexpr float kRowColumn = 250;
 /// Advance of one character of the fixed-width face, per pixel of font size.
 constexpr float kMonospaceAdvance = 0.602f;
@@ -77,6 +92,8 @@ struct Seat {
     float angle;
 };
 constexpr Seat kSeats[] = {{-1, 1, -120}, {1, 1, 120}, {-1, -1, -60}, {1, -1, 60}};
+/// A hero's picture, world units: a little wider than its collider, for the arms and the gear.
+constexpr float kHeroSize = 1.25f;
 
 /// The heroes start as near as they can to this fraction of the way from the centre to their
 /// corner of the area they are kept in.
@@ -85,32 +102,50 @@ constexpr float kStartReach = 0.55f;
 constexpr float kStartSearchStep = 0.1f;
 /// Room kept between a starting hero and any label, world units.
 constexpr float kStartClearance = 0.35f;
+/// How far from the ideal point a start is looked for, world units: more than any landscape or
+/// portrait screen's whole quarter, so only freak shapes (16384 x 1) are cut down to a window,
+/// whose search would otherwise grow with the screen's width.
+constexpr float kStartSearchReach = 12;
 
 /// The button of a player's corner, hugging the corner.
-UiRect PadRect(const Seat& seat) {
+UiRect PadRect(const Seat& seat, const CornerMetrics& m) {
     const float anchorX = seat.sideX < 0 ? 0.0f : 1.0f;
     const float anchorY = seat.sideY > 0 ? 0.0f : 1.0f;
-    return Place({anchorX, anchorY}, {anchorX, anchorY}, {-seat.sideX * kEdge, seat.sideY * kEdge},
-                 kPadSize);
+    return Place({anchorX, anchorY}, {anchorX, anchorY},
+                 {-seat.sideX * m.edge, seat.sideY * m.edge}, {m.pad, m.pad});
 }
 
-/// A row of the stats column, beside the button on the side towards the middle; `top` is
-/// measured from the button's top.
-UiRect StatRect(const Seat& seat, const StatRow& row) {
+/// A row of the column beside the button, on the side towards the middle; `top` is measured
+/// from the button's top.
+UiRect StatRect(const Seat& seat, const CornerMetrics& m, const StatRow& row) {
     const float besideX = seat.sideX < 0 ? 1.0f : 0.0f;
-    return Place({besideX, 0}, {1 - besideX, 0}, {-seat.sideX * kStatsGap, row.top},
-                 {kStatsWidth, row.height});
+    return Place({besideX, 0}, {1 - besideX, 0}, {-seat.sideX * m.gap, row.top},
+                 {m.column, row.height});
 }
 
-/// A row of the stats column inside its plate, which spans the column.
-UiRect PlateRow(const StatRow& row) {
-    return Place({0.5f, 0}, {0.5f, 0}, {0, row.top}, {kStatsWidth, row.height});
+/// The whole column beside the button, from the name to the ammunition.
+StatRow ColumnRow(const CornerMetrics& m) {
+    return {0, m.ammoNumber.top + m.ammoNumber.height, 0};
+}
+
+/// A row of the column inside the plate that spans it.
+UiRect PlateRow(const CornerMetrics& m, const StatRow& row) {
+    return Place({0.5f, 0}, {0.5f, 0}, {0, row.top}, {m.column, row.height});
+}
+
+/// Lays `object` out by `row` of the corner column's plate in both orientations.
+void PlaceStat(SceneObject& object, StatRow CornerMetrics::*row) {
+    object.ui = PlateRow(kLandscape, kLandscape.*row);
+    object.portraitUi = PlateRow(kPortrait, kPortrait.*row);
+    object.text->fontSize = (kLandscape.*row).fontSize;
+    object.text->portraitFontSize = (kPortrait.*row).fontSize;
 }
 
 SceneObject& Caption(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
                      const std::string& text, float fontSize, Color colour) {
     SceneObject& caption = Label(runtime, name, parent, rect, text, fontSize, colour);
     caption.text->bold = false;
+    caption.text->display = true;
     return caption;
 }
 
@@ -124,7 +159,7 @@ SceneObject& MakeHero(Runtime& runtime, Hero which) {
     const HeroInfo& info = Info(which);
     SceneObject& hero = runtime.CreateObject(std::string(info.name));
     hero.tag = std::string(info.heroTag);
-    hero.sprite = SpriteDrawing{HeroSprite(which), kWhite, {1, 1}, 1};
+    hero.sprite = art::HeroDrawing(which, {kHeroSize, kHeroSize}, 1);
     hero.animation.SetBool(std::string(info.animationFlag), false);
     BodyDef body;
     body.kind = BodyKind::Kinematic;
@@ -150,7 +185,11 @@ Template ProjectileTemplate(Hero owner) {
     return Template{
         "Bullet" + std::string(info.name), [owner](SceneObject& projectile) {
             projectile.tag = std::string(Info(owner).projectileTag);
-            projectile.sprite = SpriteDrawing{ProjectileSprite(owner), kWhite, {0.3f, 0.3f}, 2};
+            projectile.sprite = SpriteDrawing{art::Projectile(owner), kWhite, {0.32f, 0.48f}, 2};
+            // Shots leave unturned; the picture points where they fly, with a short streak.
+            projectile.sprite->facesMotion = true;
+            projectile.sprite->trailCount = 4;
+            projectile.sprite->trailSeconds = 0.1f;
             BodyDef body;
             body.kind = BodyKind::Dynamic;
             body.gravityScale = 0;
@@ -163,6 +202,7 @@ Template ProjectileTemplate(Hero owner) {
         }};
 }
 
+/// A slot of the sound holder: named as the slot, playing the game's clip of that name.
 SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& holder) {
     SceneObject& slot = runtime.CreateObject(name, &holder);
     slot.sound.emplace(runtime.Sound(), name);
@@ -185,29 +225,36 @@ CornerPieces MakeCorner(Runtime& runtime, SceneObject& canvas, Hero hero, ArenaK
     const std::string name(info.name);
     CornerPieces corner;
     SceneObject& button = runtime.CreateObject(name + "Button", &canvas);
-    button.ui = PadRect(seat);
-    button.image = Image{kPadSprite, HeroColour(hero), 0.1f};
+    button.ui = PadRect(seat, kLandscape);
+    button.portraitUi = PadRect(seat, kPortrait);
+    // Round: the corners outside the disc do not take touches. Drawn for either look.
+    button.image = Image{art::PlayerButton(hero), kWhite, 0.1f};
+    KeepInBothLooks(button);
     button.touchButton = TouchButton{std::string(info.button)};
-    // The hero's colour in both looks; the dark look's pad is a deeper shade of it, under a
-    // white caption.
-    GiveLooks(button, kPadSprite, kPadDarkSprite);
-    // Named after the virtual button it presses; the key as the keyboard in use labels it.
-    Label(runtime, std::string(info.button) + "Label", &button,
-          UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
-          Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 44, kInk);
     corner.button = &button;
 
+    // The column beside the button stands on a plate of its own.
     SceneObject& plate = runtime.CreateObject(name + "StatsPlate", &button);
-    plate.ui = StatRect(seat, {0, kPadSize.y, 0});
+    plate.ui = StatRect(seat, kLandscape, ColumnRow(kLandscape));
+    plate.portraitUi = StatRect(seat, kPortrait, ColumnRow(kPortrait));
     OnPlate(plate);
-    Caption(runtime, name + "PointCaption", &plate, PlateRow(kScoreCaption),
-            kind == ArenaKind::Capture ? "BASES" : "POINTS", kScoreCaption.fontSize, colour);
-    corner.points = &Label(runtime, name + "PointText", &plate, PlateRow(kScoreNumber), "0",
-                           kScoreNumber.fontSize, colour);
-    Caption(runtime, name + "AmmoCaption", &plate, PlateRow(kAmmoCaption), "AMMO",
-            kAmmoCaption.fontSize, colour);
-    corner.ammunition = &Label(runtime, name + "LeftBulletText", &plate, PlateRow(kAmmoNumber), "5",
-                               kAmmoNumber.fontSize, colour);
+    // Named after the virtual button it presses; the key as the keyboard in use labels it.
+    SceneObject& label = Label(runtime, std::string(info.button) + "Label", &plate, {},
+                               Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 0, colour);
+    label.text->display = true;
+    PlaceStat(label, &CornerMetrics::name);
+    SceneObject& scoreCaption = Caption(runtime, name + "PointCaption", &plate, {},
+                                        kind == ArenaKind::Capture ? "BASES" : "POINTS", 0, colour);
+    PlaceStat(scoreCaption, &CornerMetrics::scoreCaption);
+    corner.points = &Label(runtime, name + "PointText", &plate, {}, "0", 0, colour);
+    corner.points->text->display = true;
+    PlaceStat(*corner.points, &CornerMetrics::scoreNumber);
+    SceneObject& ammoCaption =
+        Caption(runtime, name + "AmmoCaption", &plate, {}, "AMMO", 0, colour);
+    PlaceStat(ammoCaption, &CornerMetrics::ammoCaption);
+    corner.ammunition = &Label(runtime, name + "LeftBulletText", &plate, {}, "5", 0, colour);
+    corner.ammunition->text->display = true;
+    PlaceStat(*corner.ammunition, &CornerMetrics::ammoNumber);
     return corner;
 }
 
@@ -253,8 +300,12 @@ void ChooseStarts(ArenaField& field, const std::vector<Rect>& obstacles) {
         Vec2 start = ideal;
         int rank = 0;
         float nearest = std::numeric_limits<float>::infinity();
-        for (float x = fromAxis; x <= limitX; x += kStartSearchStep) {
-            for (float y = fromAxis; y <= limitY; y += kStartSearchStep) {
+        const float lowX = std::max(fromAxis, std::abs(ideal.x) - kStartSearchReach);
+        const float highX = std::min(limitX, std::abs(ideal.x) + kStartSearchReach);
+        const float lowY = std::max(fromAxis, std::abs(ideal.y) - kStartSearchReach);
+        const float highY = std::min(limitY, std::abs(ideal.y) + kStartSearchReach);
+        for (float x = lowX; x <= highX; x += kStartSearchStep) {
+            for (float y = lowY; y <= highY; y += kStartSearchStep) {
                 const Vec2 candidate{seat.sideX * x, seat.sideY * y};
                 if (!ClearOfCover(field, candidate, ArenaField::kHeroRadius + kStartClearance))
                     continue;
@@ -278,6 +329,49 @@ struct ResultPieces {
     std::array<SceneObject*, 4> results{};
 };
 
+/// A winner's line: the picture and "NAME WINS" in the winner's colour, so who won reads at a
+/// glance; the lines of a tie stand under each other with their pictures in one column.
+SceneObject& WinnerLine(Runtime& runtime, const std::string& name, SceneObject& content,
+                        const std::string& picture, const std::string& text, Color colour) {
+    SceneObject& line = runtime.CreateObject(name, &content);
+    line.ui = Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {kWinnerWidth, kWinnerHeight});
+    // The picture stands in a glow of the winner's colour.
+    SceneObject& glow = runtime.CreateObject(name + "Glow", &line);
+    glow.ui = Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight});
+    glow.image = Image{art::kSpark, {colour.r, colour.g, colour.b, 0.45f}};
+    glow.image->catchesClicks = false;
+    KeepInBothLooks(glow);
+    SceneObject& portrait = runtime.CreateObject(name + "Picture", &glow);
+    portrait.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    portrait.image = Image{picture, kWhite};
+    portrait.image->catchesClicks = false;
+    KeepInBothLooks(portrait);
+    SceneObject& words = Label(runtime, name + "Words", &line,
+                               Place({0, 0.5f}, {0, 0.5f}, {kWinnerHeight + 24, 0},
+                                     {kWinnerWidth - kWinnerHeight - 24, kWinnerHeight}),
+                               text, kWinnerFont, OnPlateShade(colour), TextAlign::Left);
+    words.text->display = true;
+    line.SetActive(false);
+    return line;
+}
+
+/// A button of the result panel in the interface's frame, with its caption.
+SceneObject& PanelButton(Runtime& runtime, const std::string& name, SceneObject& panel, float x,
+                         const std::string& caption, bool primary, std::function<void()> onClick) {
+    SceneObject& button =
+        Label(runtime, name, &panel, Place({0.5f, 1}, {0.5f, 1}, {x, -40}, {360, 120}), caption, 52,
+              primary ? kInk : kWhite);
+    button.text->display = true;
+    button.image = Image{primary ? art::kButtonLight : art::kButtonDark, kWhite};
+    // The two trade frames in the dark look, as their captions trade ink and white.
+    if (primary)
+        GiveLooks(button, art::kButtonLight, art::kButtonDark);
+    else
+        GiveLooks(button, art::kButtonDark, art::kButtonLight);
+    button.button = Button{std::move(onClick)};
+    return button;
+}
+
 ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind kind,
                              GameManager& gameManager) {
     ResultPieces pieces;
@@ -288,31 +382,28 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
 
     // One column, centred above the buttons; what a match leaves hidden or empty takes no room.
     SceneObject& content = runtime.CreateObject("ResultContent", &panel);
-    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -85}, {1000, 0}};
+    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -75}, {1000, 0}};
     const auto row = [](float width, float height) {
         return Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {width, height});
     };
-    Label(runtime, "ResultTitle", &content, row(1000, 100), "MATCH OVER", 88, kInk);
-    pieces.thanosWins = &Label(runtime, "ThanosWinsText", &content, row(900, 68), "THANOS WINS", 56,
-                               OnPlateShade(kEnemyColour));
-    pieces.thanosWins->SetActive(false);
-    for (const HeroInfo& info : kRoster) {
-        SceneObject& winner =
-            Label(runtime, "Winner" + std::string(info.name), &content, row(900, 68),
-                  std::string(info.colourWord) + " WINS", 56, OnPlateShade(HeroColour(info.hero)));
-        winner.SetActive(false);
-        pieces.winners[IndexOf(info.hero)] = &winner;
-    }
+    Label(runtime, "ResultTitle", &content, row(1000, 64), "MATCH OVER", 52, kCaption)
+        .text->display = true;
+    pieces.thanosWins =
+        &WinnerLine(runtime, "ThanosWinsText", content, art::kThanos, "THANOS WINS", kEnemyColour);
+    for (const HeroInfo& info : kRoster)
+        pieces.winners[IndexOf(info.hero)] =
+            &WinnerLine(runtime, "Winner" + std::string(info.name), content, art::Hero(info.hero),
+                        Upper(info.name) + " WINS", HeroColour(info.hero));
     // The legend sits over the numbers' column, just past the colon and its space.
     const float legendLeft = kRowColumn + 2 * kMonospaceAdvance * kRowFont;
     SceneObject& legend = Caption(
         runtime, "ResultLegend", &content,
-        Place({0.5f, 0}, {0, 0}, {legendLeft - kRowWidth / 2, 0}, {kRowWidth - legendLeft, 46}),
-        kind == ArenaKind::Capture ? "bases painted" : "kills / deaths > points", 34, kCaption);
+        Place({0.5f, 0}, {0, 0}, {legendLeft - kRowWidth / 2, 0}, {kRowWidth - legendLeft, 40}),
+        kind == ArenaKind::Capture ? "bases painted" : "kills / deaths > points", 30, kCaption);
     legend.text->align = TextAlign::Left;
     for (const HeroInfo& info : kRoster) {
         SceneObject& result =
-            Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 72), "",
+            Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 64), "",
                   kRowFont, OnPlateShade(HeroColour(info.hero)), TextAlign::Left);
         // The rows are padded with spaces that line up in no font: the colons are put in one
         // column instead, and the numbers in a fixed-width face line up below each other.
@@ -323,21 +414,15 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
     }
 
     const bool capture = kind == ArenaKind::Capture;
-    SceneObject& replay =
-        Label(runtime, capture ? "ReplayCapture" : "Replay", &panel,
-              Place({0.5f, 1}, {0.5f, 1}, {-220, -40}, {360, 120}), "Replay", 52, kWhite);
-    replay.image = Image{"", {0.2f, 0.5f, 0.3f, 1}};
-    replay.button = Button{[&gameManager, capture] {
-        if (capture)
-            gameManager.ReplayCapture();
-        else
-            gameManager.Replay();
-    }};
-    SceneObject& mainMenu =
-        Label(runtime, "MainMenu", &panel, Place({0.5f, 1}, {0.5f, 1}, {220, -40}, {360, 120}),
-              "Main menu", 52, kWhite);
-    mainMenu.image = Image{"", {0.3f, 0.3f, 0.5f, 1}};
-    mainMenu.button = Button{[&gameManager] { gameManager.MainMenu(); }};
+    PanelButton(runtime, capture ? "ReplayCapture" : "Replay", panel, -220, "Replay", true,
+                [&gameManager, capture] {
+                    if (capture)
+                        gameManager.ReplayCapture();
+                    else
+                        gameManager.Replay();
+                });
+    PanelButton(runtime, "MainMenu", panel, 220, "Main menu", false,
+                [&gameManager] { gameManager.MainMenu(); });
     panel.SetActive(false);
 
     // The layout runs on an object that stays shown, so the panel is arranged in the very frame
@@ -347,6 +432,20 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
     layout.Spacing = 10;
     layout.Arrange();
     return pieces;
+}
+
+/// What players see of hits and returns; nothing of it takes part in the rules.
+void AddEffects(Runtime& runtime, const std::array<SceneObject*, 4>& heroes,
+                const EnemyObjects& thanos, const EnemyObjects& smartThanos) {
+    ArenaEffects& effects = runtime.CreateObject("ArenaEffects").Add<ArenaEffects>();
+    effects.Spark = art::kSpark;
+    for (const HeroInfo& info : kRoster)
+        effects.Watch.push_back({heroes[IndexOf(info.hero)]->Handle(),
+                                 &ButtonCrossScript::DiedOf(info.hero), HeroColour(info.hero),
+                                 true});
+    effects.Watch.push_back({thanos.enemy, &ThanosMovement::ThanosDied, kEnemyColour, false});
+    effects.Watch.push_back(
+        {smartThanos.enemy, &ThanosScriptSmart::ThanosDied, kSmartEnemyColour, false});
 }
 
 }  // namespace
@@ -362,25 +461,29 @@ bool ArenaField::IsClear(Vec2 centre, float radius) const {
 }
 
 ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuilder& addField) {
-    RegisterArenaArt(runtime);
     runtime.MainCamera().orthographicHalfHeight = 5;
-    // The interface, all below one root that applies the stored look; first the background.
+    runtime.Ui().SetTurnsWithScreen(true);
+
+    // The interface, all below one root that applies the stored look; first the backgrounds:
+    // the arena's (or the shop's choice), the obstacle mode's floor over it, and the shade that
+    // dims both in the dark look.
     SceneObject& canvas = MakeInterfaceRoot(runtime);
     MakeArenaBackdrop(runtime, canvas);
+    const ObjectHandle bgNew = MakeObstacleScenery(runtime);
+    bgNew->SetParent(&canvas);
+    // It covers the background, so it shows the shop's choice too.
+    KeepInBothLooks(*bgNew);
+    bgNew->Add<BGChangerShopManager>();
+    MakeBackgroundShade(runtime, canvas);
 
     // World. The heroes come before the controller, so their steering is published before the
     // roster set-up hides anyone.
-    const ObjectHandle bgNew = MakeObstacleScenery(runtime);
-    // The floor of the obstacle mode covers the background, so it shows the shop's choice too,
-    // and is dimmed in the dark look as the background's shade dims what lies under it.
-    bgNew->Add<BGChangerShopManager>();
-    if (PrefsHolder::IsDarkMode(runtime.Prefs())) bgNew->sprite->color = kDimmed;
     const ObjectHandle brick = MakeObstacles(runtime);
     std::array<SceneObject*, 4> heroes{};
     for (const HeroInfo& info : kRoster) heroes[IndexOf(info.hero)] = &MakeHero(runtime, info.hero);
     const EnemyObjects thanos = MakeThanos(runtime);
     const EnemyObjects smartThanos = MakeSmartThanos(runtime);
-    // The enemies' counts join the interface, on plates like the heroes' numbers.
+    // The enemies' counts join the interface, each with its caption on one plate.
     for (const EnemyObjects& enemy : {thanos, smartThanos}) {
         for (const ObjectHandle& handle : {enemy.pointText, enemy.pointText2}) {
             SceneObject& count = *handle.Get();
@@ -388,10 +491,11 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
             for (SceneObject* label : runtime.Ui().TextsBelow(count)) {
                 OnPlate(*label);
                 label->text->color = OnPlateShade(label->text->color);
-                // The caption sits on the count's plate, as one block.
-                if (label != &count && label->ui && count.ui) {
-                    label->ui->offset.y = 0;
-                    label->ui->size.x = count.ui->size.x;
+                if (label == &count || !label->ui || !count.ui) continue;
+                for (std::optional<UiRect>* rect : {&label->ui, &label->portraitUi}) {
+                    if (!*rect) continue;
+                    (*rect)->offset.y = 0;
+                    (*rect)->size.x = count.ui->size.x;
                 }
             }
         }
@@ -402,12 +506,12 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     runtime.CreateObject("Quit").Add<Quit>();
     SceneObject& soundHolder = runtime.CreateObject("SoundManager");
     SoundManager& sounds = soundHolder.Add<SoundManager>();
-    sounds.IronBlast = SoundSlot(runtime, "IronBlast", soundHolder).Handle();
-    sounds.HulkBlast = SoundSlot(runtime, "HulkBlast", soundHolder).Handle();
-    sounds.ThorBlast = SoundSlot(runtime, "ThorBlast", soundHolder).Handle();
-    sounds.CaptainBlast = SoundSlot(runtime, "CaptainBlast", soundHolder).Handle();
-    sounds.ThanosBlast = SoundSlot(runtime, kThanosBlastClip, soundHolder).Handle();
-    sounds.ButtonFx = SoundSlot(runtime, kButtonFxClip, soundHolder).Handle();
+    sounds.IronBlast = SoundSlot(runtime, sound::Blast(Hero::Iron), soundHolder).Handle();
+    sounds.HulkBlast = SoundSlot(runtime, sound::Blast(Hero::Hulk), soundHolder).Handle();
+    sounds.ThorBlast = SoundSlot(runtime, sound::Blast(Hero::Thor), soundHolder).Handle();
+    sounds.CaptainBlast = SoundSlot(runtime, sound::Blast(Hero::Captain), soundHolder).Handle();
+    sounds.ThanosBlast = SoundSlot(runtime, sound::kThanosBlast, soundHolder).Handle();
+    sounds.ButtonFx = SoundSlot(runtime, sound::kArenaButton, soundHolder).Handle();
     runtime.CreateObject("KDManager").Add<KDManagerScript>();
     GameManager& gameManager = runtime.CreateObject("GameManager").Add<GameManager>();
 
@@ -423,13 +527,18 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     }
     const bool capture = kind == ArenaKind::Capture;
     SceneObject& countDown =
-        Label(runtime, "CountDownText", &canvas, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 150}),
-              capture ? "Time\n50" : "Time\n100", 56, kInk);
+        Label(runtime, "CountDownText", &canvas, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 160}),
+              capture ? "Time\n50" : "Time\n100", 64, kInk);
     OnPlate(countDown);
+    countDown.portraitUi = Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {260, 150});
+    countDown.text->portraitFontSize = 56;
+    countDown.text->display = true;
     SceneObject& home =
-        Label(runtime, "HomeButton", &canvas, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, {220, 90}),
-              "Home", 40, kWhite);
-    home.image = Image{"", {0.3f, 0.3f, 0.38f, 0.9f}};
+        Label(runtime, "HomeButton", &canvas, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, kHomeSize),
+              "Home", 40, kInk);
+    home.text->display = true;
+    home.image = Image{art::kButtonLight, kWhite};
+    GiveLooks(home, art::kButtonLight, art::kButtonDark);
     home.button = Button{[&gameManager] { gameManager.MainMenu(); }};
     hud.insert(hud.end(), {&countDown, &home});
 
@@ -450,6 +559,7 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
         PlaceHero(*heroes[IndexOf(hero)], hero, field.starts[IndexOf(hero)]);
     if (addField) addField(runtime, field);
 
+    AddEffects(runtime, heroes, thanos, smartThanos);
     const ResultPieces result = MakeResultPanel(runtime, canvas, kind, gameManager);
 
     // The controller, last: it needs every reference above.

@@ -5,8 +5,8 @@
 #include "arena/button_cross_script.h"
 #include "arena/change_base_color.h"
 #include "platform/runtime.h"
-#include "scenes/arena_art.h"
 #include "scenes/arena_layout.h"
+#include "scenes/game_art.h"
 #include "scenes/scene_list.h"
 #include "settings/object_tags.h"
 
@@ -14,8 +14,8 @@ namespace sb {
 
 namespace {
 
-/// Grey: owned by nobody.
-constexpr Color kNeutralColour{0.55f, 0.55f, 0.6f, 1};
+/// The picture's own light greys: owned by nobody. A painter's colour tints it.
+constexpr Color kNeutralColour{1, 1, 1, 1};
 /// Side of a base, world units.
 constexpr float kBaseSize = 0.8f;
 /// The grid is sized for about this many bases on any screen; the ones under a label or on a
@@ -26,7 +26,7 @@ SceneObject& MakeBase(Runtime& runtime, int number, Vec2 at) {
     SceneObject& base = runtime.CreateObject("Base" + std::to_string(number));
     base.tag = tags::kNeutralBase;
     base.SetPosition({at.x, at.y, 0});
-    base.sprite = SpriteDrawing{kBaseSprite, kNeutralColour, {kBaseSize, kBaseSize}, 0};
+    base.sprite = SpriteDrawing{art::kBase, kNeutralColour, {kBaseSize, kBaseSize}, 0};
     // Dynamic, so that the kinematic heroes' touches are reported; a trigger without gravity
     // never moves.
     BodyDef body;

@@ -9,6 +9,7 @@
 #include "arena/thanos_script_smart.h"
 #include "platform/runtime.h"
 #include "scenes/enemy_art.h"
+#include "scenes/game_art.h"
 #include "scenes/ui_builders.h"
 #include "settings/object_tags.h"
 
@@ -20,7 +21,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 // Drawn above the heroes (1) and their shots (2): he is the one everybody watches.
 constexpr int kEnemyOrder = 3;
 constexpr int kStoneOrder = 4;
-constexpr float kEnemySize = 1.4f;
+constexpr float kEnemySize = 1.5f;
 constexpr float kEnemyRadius = 0.6f;
 // Just outside his collider, so a stone starts clear of him; it flies at 5 times this, 4.5
 // units a second, and so 9 units in its 2 seconds.
@@ -31,7 +32,7 @@ constexpr float kShootPointStep = 60;
 constexpr float kShootPointOffset = 30;
 constexpr float kStoneSize = 0.6f;
 constexpr float kStoneRadius = 0.22f;
-constexpr float kMarkerSize = 0.5f;
+constexpr float kMarkerSize = 0.6f;
 constexpr float kMarkerRadius = 0.2f;
 // Long enough to matter, short enough to clear the posts above and below while it turns.
 constexpr Vec2 kBarrierSize{2.2f, 0.3f};
@@ -50,8 +51,11 @@ BodyDef EnemyBody() {
 Template StoneTemplate(int index) {
     return Template{"Stone" + std::to_string(index + 1), [index](SceneObject& stone) {
                         stone.tag = tags::kStone;
+                        // The light grey gem takes the stone's own colour.
                         stone.sprite = SpriteDrawing{
-                            StoneSprite(index), kWhite, {kStoneSize, kStoneSize}, kStoneOrder};
+                            art::kStone, StoneColour(index), {kStoneSize, kStoneSize}, kStoneOrder};
+                        stone.sprite->trailCount = 4;
+                        stone.sprite->trailSeconds = 0.12f;
                         BodyDef body;
                         body.kind = BodyKind::Dynamic;
                         body.bullet = true;
@@ -67,7 +71,7 @@ Template MarkerTemplate() {
     return Template{
         "Points", [](SceneObject& marker) {
             marker.tag = tags::kPoints;
-            marker.sprite = SpriteDrawing{kMarkerSprite, kWhite, {kMarkerSize, kMarkerSize}, -5};
+            marker.sprite = SpriteDrawing{art::kTurnMarker, kWhite, {kMarkerSize, kMarkerSize}, -5};
             BodyDef body;
             body.kind = BodyKind::Static;
             body.collider.shape = ColliderShape::Circle;
@@ -82,8 +86,12 @@ SceneObject& PointLabel(Runtime& runtime, const std::string& name, const std::st
                         Vec2 anchor, float offsetY, Color colour) {
     SceneObject& label = Label(runtime, name, nullptr,
                                Place(anchor, anchor, {0, offsetY}, {260, 80}), "0", 56, colour);
-    Label(runtime, name + "Caption", &label, Place({0.5f, 0}, {0.5f, 1}, {0, 6}, {360, 40}),
-          caption, 28, colour);
+    label.text->display = true;
+    SceneObject& words = Label(runtime, name + "Caption", &label,
+                               Place({0.5f, 0}, {0.5f, 1}, {0, 6}, {360, 40}), caption, 28, colour);
+    // Between the corners of a portrait screen.
+    words.portraitUi = Place({0.5f, 0}, {0.5f, 1}, {0, 6}, {260, 40});
+    words.text->display = true;
     label.SetActive(false);
     return label;
 }
@@ -92,7 +100,6 @@ SceneObject& PointLabel(Runtime& runtime, const std::string& name, const std::st
 template <class Enemy>
 EnemyObjects MakeEnemy(Runtime& runtime, const std::string& name, const char* sprite,
                        const std::string& caption, Color colour, float angle) {
-    RegisterEnemyArt(runtime);
     SceneObject& self = runtime.CreateObject(name);
     self.SetRotation(angle);
     self.sprite = SpriteDrawing{sprite, kWhite, {kEnemySize, kEnemySize}, kEnemyOrder};
@@ -126,8 +133,7 @@ SceneObject& MakeBrick(Runtime& runtime, SceneObject& set, const std::string& na
     // The picture is tall; a wide brick is the same picture turned a quarter.
     const bool wide = size.x > size.y;
     brick.SetLocalRotation(wide ? 90.0f : 0.0f);
-    brick.sprite =
-        SpriteDrawing{kObstacleBrickSprite, kWhite, wide ? Vec2{size.y, size.x} : size, 0};
+    brick.sprite = SpriteDrawing{art::kBrick, kWhite, wide ? Vec2{size.y, size.x} : size, 0};
     BodyDef body;
     body.kind = BodyKind::Static;
     body.collider.size = wide ? Vec2{size.y, size.x} : size;
@@ -142,17 +148,15 @@ SceneObject& MakeBrick(Runtime& runtime, SceneObject& set, const std::string& na
 EnemyObjects MakeThanos(Runtime& runtime) {
     // Facing up like the heroes' layout: his first volley, fired from the middle, passes
     // between the four starting corners instead of through two of them.
-    return MakeEnemy<ThanosMovement>(runtime, "Thanos", kPlainEnemySprite, "THANOS", kEnemyColour,
-                                     0);
+    return MakeEnemy<ThanosMovement>(runtime, "Thanos", art::kThanos, "THANOS", kEnemyColour, 0);
 }
 
 EnemyObjects MakeSmartThanos(Runtime& runtime) {
-    return MakeEnemy<ThanosScriptSmart>(runtime, "SmartThanos", kSmartEnemySprite, "SMART THANOS",
+    return MakeEnemy<ThanosScriptSmart>(runtime, "SmartThanos", art::kThanosSmart, "SMART THANOS",
                                         kSmartEnemyColour, 0);
 }
 
 ObjectHandle MakeObstacles(Runtime& runtime) {
-    RegisterEnemyArt(runtime);
     SceneObject& set = runtime.CreateObject("Brick");
     set.tag = tags::kBrick;
     // Cover between the heroes' corners: two walls across each side's column, and four
@@ -170,7 +174,7 @@ ObjectHandle MakeObstacles(Runtime& runtime) {
         SceneObject& barrier = runtime.CreateObject(x < 0 ? "BarrierLeft" : "BarrierRight", &set);
         barrier.tag = tags::kBrick;
         barrier.SetLocalPosition({x, 0, 0});
-        barrier.sprite = SpriteDrawing{kBarrierSprite, kWhite, kBarrierSize, 0};
+        barrier.sprite = SpriteDrawing{art::kBarrier, kWhite, kBarrierSize, 0};
         BodyDef body;
         body.kind = BodyKind::Kinematic;
         body.collider.size = kBarrierSize;
@@ -183,9 +187,7 @@ ObjectHandle MakeObstacles(Runtime& runtime) {
 }
 
 ObjectHandle MakeObstacleScenery(Runtime& runtime) {
-    RegisterEnemyArt(runtime);
-    SceneObject& scenery = runtime.CreateObject("BGnew");
-    scenery.sprite = SpriteDrawing{kObstacleScenerySprite, kWhite, {18, 10}, -10};
+    SceneObject& scenery = Backdrop(runtime, "BGnew", art::kBackgroundCourtyard);
     scenery.SetActive(false);
     return scenery.Handle();
 }

@@ -14,8 +14,8 @@ struct EnemyObjects {
 };
 
 // Authoring of the battle arena's enemies and obstacles, for any arena scene. Each function
-// registers the art it needs and makes its objects hidden, as the controller expects to find
-// them; call them before the controller is created.
+// makes its objects hidden, as the controller expects to find them, drawn with the game's
+// pictures (see RegisterGameArt); call them before the controller is created.
 
 /// "Thanos" with `ThanosMovement`: six shoot points around him (they turn with him), six stone
 /// templates, the turn-marker template and his labels "ThanosPointText", "ThanosPointText2".

@@ -8,12 +8,12 @@
 #include "galaxian/galaxian_manager.h"
 #include "galaxian/pallet_controller.h"
 #include "galaxian/player_side_place_manager.h"
-#include "galaxian/position_corrector.h"
 #include "platform/camera_fit.h"
-#include "platform/clip_synth.h"
 #include "platform/runtime.h"
 #include "platform/virtual_button_binding.h"
 #include "scenes/arena_art.h"
+#include "scenes/game_art.h"
+#include "scenes/game_sounds.h"
 #include "scenes/scene_list.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
@@ -50,6 +50,8 @@ constexpr float kLostZoneDepth = 10;
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
+/// On the white result panel.
+constexpr Color kCaption{0.38f, 0.38f, 0.44f, 1};
 constexpr Color kEdgeColour{0.36f, 0.4f, 0.55f, 1};
 // The two teams: the mix of their heroes' colours, brightened for the dark background. Labels
 // on white plates take a deep shade of them.
@@ -67,30 +69,15 @@ constexpr Corner kCorners[] = {
     {{0, 1}, 1},   // Hulk
     {{1, 1}, -1},  // Iron
 };
-// The players' pads fit the bands above and below the field (173 reference pixels at 16:9).
-constexpr Vec2 kPadSize{280, 140};
+// The players' round buttons fit the bands above and below the field (173 reference pixels at
+// 16:9); beside each, towards the middle, the hero's name and key over the score. The same
+// corners fit a portrait screen's 1080 reference pixels across.
+constexpr float kPadSide = 150;
 constexpr float kCornerMargin = 20;
-constexpr Vec2 kScoreSize{110, 140};
-
-constexpr const char* kButtonClip = "GalaxianButton";
-constexpr const char* kPalletClip = "GalaxianPallet";
-constexpr const char* kGoalClip = "GalaxianGoal";
-constexpr const char* kWinClip = "GalaxianWin";
-constexpr const char* kWin2Clip = "GalaxianWin2";
-
-void RegisterGalaxianSounds(Runtime& runtime) {
-    const std::pair<const char*, Tone> tones[] = {
-        {kButtonClip, {Waveform::Square, 1100, 1100, 0.05f, 0.3f}},
-        {kPalletClip, {Waveform::Sine, 660, 520, 0.07f, 0.6f}},
-        {kGoalClip, {Waveform::Triangle, 440, 880, 0.35f, 0.6f}},
-        {kWinClip, {Waveform::Sine, 523, 1046, 0.8f, 0.5f}},
-        {kWin2Clip, {Waveform::Triangle, 784, 1568, 0.8f, 0.4f}},
-    };
-    // The same tone always gives the same clip: a replay need not make them again.
-    SoundLibrary& clips = runtime.Clips();
-    for (const auto& [name, tone] : tones)
-        if (!clips.Find(name)) clips.Add(name, SynthesizeTone(tone));
-}
+constexpr float kColumnGap = 16;
+constexpr float kColumnWidth = 250;
+constexpr float kNameHeight = 40;
+constexpr float kScoreHeight = 110;
 
 ObjectHandle SoundSlot(Runtime& runtime, const std::string& name, const char* clip,
                        SceneObject& holder) {
@@ -134,11 +121,14 @@ SceneObject& Zone(Runtime& runtime, const std::string& name, const char* tag, Sc
 }
 
 // A goal wall, kept at its screen edge, with a lost-ball zone behind it that moves along.
-SceneObject& GoalWall(Runtime& runtime, const char* tag, bool left, Color colour) {
+SceneObject& GoalWall(Runtime& runtime, const char* tag, bool left) {
     SceneObject& wall =
         Zone(runtime, tag, tag, nullptr, {}, {kWallThickness, 2 * kFieldHalfHeight});
-    wall.sprite = SpriteDrawing{
-        "", {colour.r, colour.g, colour.b, 0.22f}, {kWallThickness, 2 * kFieldHalfHeight}, 0};
+    // Both nets open towards the field: the right one is the picture mirrored.
+    wall.sprite = SpriteDrawing{left ? art::kGoalThorHulk : art::kGoalIronCaptain,
+                                kWhite,
+                                {left ? kWallThickness : -kWallThickness, 2 * kFieldHalfHeight},
+                                0};
     BGCollider& keeper = wall.Add<BGCollider>();
     keeper.IsLeft = left;
     keeper.IsRight = !left;
@@ -152,13 +142,11 @@ SceneObject& Paddle(Runtime& runtime, Hero hero) {
     const HeroInfo& info = Info(hero);
     SceneObject& paddle = runtime.CreateObject(std::string(info.name));
     paddle.tag = tags::kPallet;
-    paddle.sprite = SpriteDrawing{"", HeroColour(hero), kPaddleSize, 0};
+    // The hero's emblem on the paddle: a player finds theirs by more than its colour.
+    paddle.sprite = SpriteDrawing{art::Paddle(hero), kWhite, kPaddleSize, 0};
     BodyDef body = Bouncy(BodyKind::Kinematic);
     body.collider.size = kPaddleSize;
     paddle.AddBody(body);
-    // The hero's initial on the paddle, so a player finds theirs by more than its colour.
-    SceneObject& initial = runtime.CreateObject(std::string(info.name) + "Initial", &paddle);
-    initial.text = TextLabel{std::string(info.name.substr(0, 1)), 0.34f, kInk, true};
     return paddle;
 }
 
@@ -166,7 +154,9 @@ Template BallTemplate() {
     return Template{
         "Ball", [](SceneObject& ball) {
             ball.tag = tags::kBall;
-            ball.sprite = SpriteDrawing{kDiscSprite, kWhite, {2 * kBallRadius, 2 * kBallRadius}, 2};
+            ball.sprite = SpriteDrawing{art::kBall, kWhite, {2 * kBallRadius, 2 * kBallRadius}, 2};
+            ball.sprite->trailCount = 5;
+            ball.sprite->trailSeconds = 0.08f;
             BodyDef body = Bouncy(BodyKind::Dynamic);
             body.gravityScale = 0;
             body.bullet = true;
@@ -177,18 +167,29 @@ Template BallTemplate() {
         }};
 }
 
-// A player's on-screen button, labelled with the hero's name and key. It is made a child of the
+/// A rectangle of a player's corner: `size` at `inset` from the corner's sides.
+UiRect CornerRect(const Corner& corner, Vec2 inset, Vec2 size) {
+    return Place(corner.anchor, corner.anchor,
+                 {corner.side * inset.x, corner.anchor.y == 0 ? inset.y : -inset.y}, size);
+}
+
+/// The column beside the button: its top `top` reference pixels below the button's top.
+UiRect ColumnRect(const Corner& corner, float top, float height) {
+    const float beside = kCornerMargin + kPadSide + kColumnGap;
+    const float fromEdge =
+        corner.anchor.y == 0 ? kCornerMargin + top : kCornerMargin + kPadSide - top - height;
+    return CornerRect(corner, {beside, fromEdge}, {kColumnWidth, height});
+}
+
+// A player's on-screen button, with the hero's name and key beside it. It is made a child of the
 // hero's paddle, so a hero taken out of the match takes its button along, and the press binding
 // sits on the button, so a hidden button does not answer its key either.
 void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletController> pallets) {
     const HeroInfo& info = Info(hero);
     const Corner& corner = kCorners[IndexOf(hero)];
     SceneObject& button = runtime.CreateObject(std::string(info.name) + "Button", &paddle);
-    button.ui =
-        Place(corner.anchor, corner.anchor,
-              {corner.side * kCornerMargin, corner.anchor.y == 0 ? kCornerMargin : -kCornerMargin},
-              kPadSize);
-    button.image = Image{kPadSprite, HeroColour(hero), 0.1f};
+    button.ui = CornerRect(corner, {kCornerMargin, kCornerMargin}, {kPadSide, kPadSide});
+    button.image = Image{art::PlayerButton(hero), kWhite, 0.1f};
     button.touchButton = TouchButton{std::string(info.button)};
     VirtualButtonBinding& binding = button.Add<VirtualButtonBinding>();
     binding.Button = std::string(info.button);
@@ -198,27 +199,41 @@ void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletCo
     // As in the arenas: named after the virtual button, the hero's name and the key players read.
     std::string name(info.name);
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Label(runtime, std::string(info.button) + "Label", &button,
-          UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
-          name + "  " + PlayerKeyName(runtime, hero), 38, kInk);
+    // Beside the button, at the top of the column, placed from the button's own rectangle.
+    const float besideX = corner.side > 0 ? 1.0f : 0.0f;
+    SceneObject& label = Label(runtime, std::string(info.button) + "Label", &button,
+                               Place({besideX, 0}, {1 - besideX, 0}, {corner.side * kColumnGap, 0},
+                                     {kColumnWidth, kNameHeight}),
+                               name + "  " + PlayerKeyName(runtime, hero), 34, HeroColour(hero));
+    label.text->display = true;
 }
 
 SceneObject& Banner(Runtime& runtime, const std::string& name, SceneObject* parent, Vec2 anchor,
-                    Vec2 offset, const std::string& text, float fontSize, Color colour,
-                    Vec2 size = {1400, 130}) {
-    SceneObject& banner = Label(runtime, name, parent, Place(anchor, {0.5f, 0.5f}, offset, size),
-                                text, fontSize, colour);
+                    Vec2 offset, const std::string& text, float fontSize, Color colour) {
+    SceneObject& banner =
+        Label(runtime, name, parent, Place(anchor, {0.5f, 0.5f}, offset, {1400, 130}), text,
+              fontSize, colour);
+    // The narrow side of a portrait screen takes a smaller line.
+    banner.portraitUi = Place(anchor, {0.5f, 0.5f}, offset, {1040, 130});
+    banner.text->portraitFontSize = fontSize * 0.7f;
+    banner.text->display = true;
     banner.SetActive(false);
     return banner;
 }
 
 SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneObject& panel,
-                              float x, const std::string& text, Color colour,
+                              float x, const std::string& text, bool primary,
                               void (GalaxianManager::*action)()) {
     SceneObject& button =
-        Label(runtime, name, &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 200}, {380, 120}), text,
-              52, kWhite);
-    button.image = Image{"", colour};
+        Label(runtime, name, &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 200}, {360, 120}), text,
+              52, primary ? kInk : kWhite);
+    button.text->display = true;
+    button.image = Image{primary ? art::kButtonLight : art::kButtonDark, kWhite};
+    // The two trade frames in the dark look, as their captions trade ink and white.
+    if (primary)
+        GiveLooks(button, art::kButtonLight, art::kButtonDark);
+    else
+        GiveLooks(button, art::kButtonDark, art::kButtonLight);
     button.button = Button{[action] {
         if (GalaxianManager* manager = GalaxianManager::instance.Get()) (manager->*action)();
     }};
@@ -228,12 +243,12 @@ SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneOb
 }  // namespace
 
 void BuildGalaxian(Runtime& runtime) {
-    RegisterArenaArt(runtime);
-    RegisterGalaxianSounds(runtime);
+    runtime.Ui().SetTurnsWithScreen(true);
     // Like every arena: the interface below one root that applies the stored look, over the
-    // background the shop chose.
+    // background the shop chose and its shade.
     SceneObject& canvas = MakeInterfaceRoot(runtime);
     MakeArenaBackdrop(runtime, canvas);
+    MakeBackgroundShade(runtime, canvas);
 
     // First: everything placed from the visible size when it is created must see the fitted view.
     CameraFit& fit = runtime.CreateObject("CameraFit").Add<CameraFit>();
@@ -252,8 +267,8 @@ void BuildGalaxian(Runtime& runtime) {
     middle.line =
         Line{{{0, -kFieldHalfHeight, 0}, {0, kFieldHalfHeight, 0}}, 0.04f, {1, 1, 1, 0.15f}, -1};
     const float wallX = halfWidth - BGCollider::kInset;
-    GoalWall(runtime, tags::kLeftWall, true, kThorHulkColour).SetPosition({-wallX, 0, 0});
-    GoalWall(runtime, tags::kRightWall, false, kIronCaptainColour).SetPosition({wallX, 0, 0});
+    GoalWall(runtime, tags::kLeftWall, true).SetPosition({-wallX, 0, 0});
+    GoalWall(runtime, tags::kRightWall, false).SetPosition({wallX, 0, 0});
     const float lostY = kFieldHalfHeight + kEdgeThickness + kLostZoneDepth * 0.5f;
     Zone(runtime, "GarbageTop", tags::kGarbageController, nullptr, {0, lostY, 0},
          {kEdgeLength, kLostZoneDepth});
@@ -293,35 +308,41 @@ void BuildGalaxian(Runtime& runtime) {
     runtime.CreateObject("Quit").Add<Quit>();
     SceneObject& soundHolder = runtime.CreateObject("SoundManagerGalaxian");
     SoundManagerGalaxian& sounds = soundHolder.Add<SoundManagerGalaxian>();
-    sounds.ButtonSound = SoundSlot(runtime, "ButtonSound", kButtonClip, soundHolder);
-    sounds.PalletSound = SoundSlot(runtime, "PalletSound", kPalletClip, soundHolder);
-    sounds.TempWinSound = SoundSlot(runtime, "TempWinSound", kGoalClip, soundHolder);
-    sounds.WinSound = SoundSlot(runtime, "WinSound", kWinClip, soundHolder);
-    sounds.WinSound2 = SoundSlot(runtime, "WinSound2", kWin2Clip, soundHolder);
+    sounds.ButtonSound = SoundSlot(runtime, "ButtonSound", sound::kGalaxianButton, soundHolder);
+    sounds.PalletSound = SoundSlot(runtime, "PalletSound", sound::kPaddle, soundHolder);
+    sounds.TempWinSound = SoundSlot(runtime, "TempWinSound", sound::kGoal, soundHolder);
+    sounds.WinSound = SoundSlot(runtime, "WinSound", sound::kWin, soundHolder);
+    sounds.WinSound2 = SoundSlot(runtime, "WinSound2", sound::kWin2, soundHolder);
 
-    // Team names, one in each team's corner of the view (the corners mirror through the middle).
-    const auto teamName = [&runtime](const std::string& name, const std::string& text, Color colour,
-                                     bool left) {
-        SceneObject& label = runtime.CreateObject(name);
-        label.text = TextLabel{text, 0.5f, colour, true};
-        PositionCorrector& corner = label.Add<PositionCorrector>();
-        corner.Offset = {5.3f, -0.15f, 0};
-        corner.IsLeftAnchor = left;
-        corner.IsRightAnchor = !left;
+    // Team names in the bands: beside the column of the team's first corner from the middle
+    // (IronCaptain top right, ThorHulk bottom left, mirrored through the middle); in portrait,
+    // where the corners take the width, under and over them.
+    const auto teamName = [&runtime, &canvas](const std::string& name, const std::string& text,
+                                              Color colour, bool left) {
+        const Corner& corner = kCorners[IndexOf(left ? Hero::Hulk : Hero::Captain)];
+        const float beside = kCornerMargin + kPadSide + kColumnGap + kColumnWidth + 40;
+        SceneObject& label = Label(
+            runtime, name, &canvas,
+            Place(corner.anchor, {corner.anchor.x, 0.5f},
+                  {corner.side * beside, corner.anchor.y == 0 ? kCornerMargin + kPadSide / 2
+                                                              : -kCornerMargin - kPadSide / 2},
+                  {640, 80}),
+            text, 54, colour, left ? TextAlign::Left : TextAlign::Right);
+        label.portraitUi =
+            CornerRect(corner, {kCornerMargin, kCornerMargin + kPadSide + 30}, {900, 80});
+        label.text->display = true;
     };
     teamName("ThorHulkName", "THOR \xC2\xB7 HULK", kThorHulkColour, true);
     teamName("IronCaptainName", "IRON \xC2\xB7 CAPTAIN", kIronCaptainColour, false);
 
-    // Each hero's score beside its player's button.
+    // Each hero's score beside its player's button, under the name.
     SceneObject* scores[4] = {};
     for (const HeroInfo& info : kRoster) {
-        const Corner& corner = kCorners[IndexOf(info.hero)];
-        const float y = corner.anchor.y == 0 ? kCornerMargin : -kCornerMargin;
         SceneObject& score =
             Label(runtime, std::string(info.name) + "ScoreText", &canvas,
-                  Place(corner.anchor, corner.anchor,
-                        {corner.side * (2 * kCornerMargin + kPadSize.x), y}, kScoreSize),
-                  "0", 80, OnPlateShade(HeroColour(info.hero)));
+                  ColumnRect(kCorners[IndexOf(info.hero)], kNameHeight, kScoreHeight), "0", 96,
+                  OnPlateShade(HeroColour(info.hero)));
+        score.text->display = true;
         OnPlate(score);
         scores[IndexOf(info.hero)] = &score;
     }
@@ -329,10 +350,10 @@ void BuildGalaxian(Runtime& runtime) {
     // Goal banners over the middle of the field, above the ball waiting to be served.
     SceneObject& goalThorHulk =
         Banner(runtime, "TempWinThorHulk", &canvas, {0.5f, 0.5f}, {0, -150},
-               "GOAL!  THOR \xC2\xB7 HULK", 84, OnPlateShade(kThorHulkColour), {900, 130});
+               "GOAL!  THOR \xC2\xB7 HULK", 84, OnPlateShade(kThorHulkColour));
     SceneObject& goalIronCaptain =
         Banner(runtime, "TempWinIronCaptain", &canvas, {0.5f, 0.5f}, {0, -150},
-               "GOAL!  IRON \xC2\xB7 CAPTAIN", 84, OnPlateShade(kIronCaptainColour), {1000, 130});
+               "GOAL!  IRON \xC2\xB7 CAPTAIN", 84, OnPlateShade(kIronCaptainColour));
     OnPlate(goalThorHulk);
     OnPlate(goalIronCaptain);
 
@@ -342,15 +363,32 @@ void BuildGalaxian(Runtime& runtime) {
     panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     panel.image = Image{"", kWhite};
     Label(runtime, "WinTitle", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {900, 110}),
-          "MATCH OVER", 80, kInk);
+          "MATCH OVER", 72, kCaption)
+        .text->display = true;
     SceneObject& winThorHulk = Banner(runtime, "WinThorHulk", &panel, {0.5f, 0.5f}, {0, -60},
                                       "THOR \xC2\xB7 HULK WIN", 100, OnPlateShade(kThorHulkColour));
     SceneObject& winIronCaptain =
         Banner(runtime, "WinIronCaptain", &panel, {0.5f, 0.5f}, {0, -60},
                "IRON \xC2\xB7 CAPTAIN WIN", 100, OnPlateShade(kIronCaptainColour));
-    NavigationButton(runtime, "ReplayButton", panel, -220, "Replay", {0.2f, 0.5f, 0.3f, 1},
+    // The winning team's two heroes either side of their banner.
+    for (const auto& [banner, team] : {std::pair{&winThorHulk, GalaxianTeam::ThorHulk},
+                                       std::pair{&winIronCaptain, GalaxianTeam::IronCaptain}}) {
+        float side = -1;
+        for (const HeroInfo& info : kRoster) {
+            if (info.team != team) continue;
+            SceneObject& picture =
+                runtime.CreateObject(banner->name + std::string(info.name), banner);
+            picture.ui = Place({side < 0 ? 0.0f : 1.0f, 0.5f}, {side < 0 ? 0.0f : 1.0f, 0.5f},
+                               {0, 0}, {130, 130});
+            picture.image = Image{art::Hero(info.hero), kWhite};
+            picture.image->catchesClicks = false;
+            KeepInBothLooks(picture);
+            side = 1;
+        }
+    }
+    NavigationButton(runtime, "ReplayButton", panel, -220, "Replay", true,
                      &GalaxianManager::ReplayButton);
-    NavigationButton(runtime, "MainMenuButton", panel, 220, "Main menu", {0.3f, 0.3f, 0.5f, 1},
+    NavigationButton(runtime, "MainMenuButton", panel, 220, "Main menu", false,
                      &GalaxianManager::MainMenuButton);
     panel.SetActive(false);
 

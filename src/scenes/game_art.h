@@ -55,6 +55,8 @@ inline constexpr const char* kThanosSmart = "ThanosSmart";
 inline constexpr const char* kStone = "Stone";
 /// Drawn faint on purpose: it belongs to the enemy, not to the players.
 inline constexpr const char* kTurnMarker = "TurnMarker";
+/// A soft white glow, tinted: the bursts and flashes of a hit, the halo of a returning hero.
+inline constexpr const char* kSpark = "Spark";
 
 // Obstacles and capture.
 /// A wall segment four times as tall as wide.
@@ -81,6 +83,8 @@ inline constexpr const char* kBackgroundOcean = "BackgroundOcean";
 inline constexpr const char* kBackgroundNeon = "BackgroundNeon";
 /// The shop's offer, in shop order.
 std::vector<std::string> ShopBackgrounds();
+/// The stone courtyard that the obstacle modes put under their bricks (not in the shop).
+inline constexpr const char* kBackgroundCourtyard = "BackgroundCourtyard";
 
 // Main menu decorations. Insects face the top of the picture; the spider hangs from its
 // thread at the top.

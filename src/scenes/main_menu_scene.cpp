@@ -21,7 +21,6 @@
 #include "scenes/game_art.h"
 #include "scenes/menu_art.h"
 #include "scenes/scene_list.h"
-#include "scenes/theme_art.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/hero_roster.h"
@@ -154,11 +153,7 @@ std::string PlayersCaption(int players) {
 void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                      PlayerManager& menu) {
     // Behind the creatures that wander over the menu; everything else is in front of them.
-    SceneObject& backdrop = runtime.CreateObject("Background", &canvas);
-    backdrop.ui = kFullScreen;
-    backdrop.image = Image{kMenuBackgroundSprite, kWhite};
-    backdrop.image->catchesClicks = false;
-    backdrop.image->behindWorld = true;
+    SceneObject& backdrop = Backdrop(runtime, "Background", kMenuBackgroundSprite, &canvas);
     GiveLooks(backdrop, kMenuBackgroundSprite, kMenuBackgroundDarkSprite);
 
     Label(runtime, "Title", &canvas, Centred({0, -340}, {1500, 200}), "SPIN BRAWL", 150, kInk);
@@ -499,7 +494,6 @@ void BuildLoadingScreen(Runtime& runtime, SceneObject& canvas, LevelLoaderMainMe
 void BuildMainMenu(Runtime& runtime) {
     RegisterArenaArt(runtime);
     RegisterMenuArt(runtime);
-    RegisterThemeArt(runtime);
     runtime.MainCamera().background = {0.62f, 0.8f, 0.98f, 1};
 
     runtime.CreateObject("Quit").Add<Quit>();

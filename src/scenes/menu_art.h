@@ -18,6 +18,8 @@ inline constexpr const char* kMenuRoundSprite = "MenuRound";
 inline constexpr const char* kMenuCardSprite = "MenuCard";
 /// Half-transparent black: dims the menu behind an open panel.
 inline constexpr const char* kMenuDimSprite = "MenuDim";
+/// Fully transparent: a shade that shows nothing (the light look's background shade).
+inline constexpr const char* kClearSprite = "Clear";
 /// The menu's backdrop, a soft light gradient, and its dark-look counterpart, a deep night blue.
 inline constexpr const char* kMenuBackgroundSprite = "MenuBackground";
 inline constexpr const char* kMenuBackgroundDarkSprite = "MenuBackgroundDark";

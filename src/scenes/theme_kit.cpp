@@ -3,12 +3,10 @@
 #include "frontend/bg_changer_shop_manager.h"
 #include "frontend/ui_mode_element.h"
 #include "frontend/ui_mode_resolver.h"
-#include "platform/cover_layout.h"
 #include "platform/runtime.h"
-#include "scenes/arena_art.h"
 #include "scenes/game_art.h"
 #include "scenes/menu_art.h"
-#include "scenes/theme_art.h"
+#include "scenes/ui_builders.h"
 
 namespace sb {
 
@@ -28,26 +26,18 @@ SceneObject& MakeInterfaceRoot(Runtime& runtime) {
 }
 
 SceneObject& MakeArenaBackdrop(Runtime& runtime, SceneObject& interfaceRoot) {
-    RegisterArenaArt(runtime);
     RegisterMenuArt(runtime);
-    RegisterThemeArt(runtime);
-    SceneObject& backdrop = runtime.CreateObject("Background", &interfaceRoot);
-    backdrop.ui = kFullScreen;
-    backdrop.image = Image{art::kBackgroundArena, {1, 1, 1, 1}};
-    backdrop.image->catchesClicks = false;
-    backdrop.image->behindWorld = true;
-    backdrop.Add<CoverLayout>();
-    // The chosen picture is the player's in both looks; the shade above does the darkening.
+    SceneObject& backdrop = Backdrop(runtime, "Background", art::kBackgroundArena, &interfaceRoot);
+    // The chosen picture is the player's in both looks; the shade does the darkening.
     KeepInBothLooks(backdrop);
     backdrop.Add<BGChangerShopManager>();
-
-    SceneObject& shade = runtime.CreateObject("BackgroundShade", &interfaceRoot);
-    shade.ui = kFullScreen;
-    shade.image = Image{kClearSprite, {1, 1, 1, 1}};
-    shade.image->catchesClicks = false;
-    shade.image->behindWorld = true;
-    GiveLooks(shade, kClearSprite, kMenuDimSprite);
     return backdrop;
+}
+
+SceneObject& MakeBackgroundShade(Runtime& runtime, SceneObject& interfaceRoot) {
+    SceneObject& shade = Backdrop(runtime, "BackgroundShade", kClearSprite, &interfaceRoot);
+    GiveLooks(shade, kClearSprite, kMenuDimSprite);
+    return shade;
 }
 
 void GiveLooks(SceneObject& object, const std::string& lightSprite, const std::string& darkSprite) {

@@ -21,11 +21,14 @@ class SceneObject;
 /// colours takes KeepInBothLooks; one with a dark picture of its own takes GiveLooks.
 SceneObject& MakeInterfaceRoot(Runtime& runtime);
 
-/// An arena's background as the first pictures of `interfaceRoot`: "Background", a picture
-/// behind the world covering the screen in its own proportions, that shows the shop's chosen
-/// background (the arenas' own when none was chosen), and over it "BackgroundShade", clear in
-/// the light look and dimming it in the dark one. Registers the pictures it needs.
+/// An arena's background, the first picture of `interfaceRoot`: "Background", under the world,
+/// showing the shop's chosen background (the arenas' own when none was chosen) in both looks.
+/// Registers the pictures the looks need.
 SceneObject& MakeArenaBackdrop(Runtime& runtime, SceneObject& interfaceRoot);
+
+/// "BackgroundShade", over the backdrops made below `interfaceRoot` before it and under the
+/// world: clear in the light look, dimming them in the dark one.
+SceneObject& MakeBackgroundShade(Runtime& runtime, SceneObject& interfaceRoot);
 
 /// Gives `object`'s image a picture of its own for each look; the resolver then swaps pictures
 /// instead of recolouring it.

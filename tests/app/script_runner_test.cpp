@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -34,8 +35,7 @@ struct RunResult {
     std::string err;
 };
 
-RunResult RunOnTestScenes(const std::string& script, std::uint64_t seed) {
-    Runtime runtime(PreferenceStore(), seed);
+void AddTestScenes(Runtime& runtime) {
     const auto scene = [](Runtime& game) {
         SceneObject& walker = game.CreateObject("Walker");
         walker.tag = "Thor";
@@ -48,6 +48,11 @@ RunResult RunOnTestScenes(const std::string& script, std::uint64_t seed) {
     };
     runtime.AddScene(0, "Zero", scene);
     runtime.AddScene(1, "One", scene);
+}
+
+RunResult RunOnTestScenes(const std::string& script, std::uint64_t seed) {
+    Runtime runtime(PreferenceStore(), seed);
+    AddTestScenes(runtime);
     std::ostringstream out;
     std::ostringstream err;
     ScriptRunner runner(runtime, out, err, "test.txt");
@@ -87,7 +92,7 @@ TEST(ScriptRunner, DumpCarriesTheDocumentedFields) {
 }
 
 TEST(ScriptRunner, BadLinesStopTheRunWithFileAndLine) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"dance\n", "test.txt:1: unknown command 'dance'"},
         {"# fine\n\nwait x\n", "test.txt:3: bad number of seconds 'x'"},
         {"wait -1\n", "test.txt:1: bad number of seconds '-1'"},
@@ -102,11 +107,18 @@ TEST(ScriptRunner, BadLinesStopTheRunWithFileAndLine) {
         {"screen 0 600\n", "test.txt:1: bad screen size"},
         {"dump now\n", "test.txt:1: 'dump' expects nothing"},
         {"frames 1\nclick Nothing\n", "test.txt:2: no active button on an object named 'Nothing'"},
+        // Keys go into JSON, which carries only UTF-8.
+        {"pref \xff 1\n", "test.txt:1: key is not valid UTF-8"},
+        {"frames 1\nunpref Dark\xc0\xafMode\n", "test.txt:2: key is not valid UTF-8"},
+        {"pref \xed\xa0\x80 1\n", "test.txt:1: key is not valid UTF-8"},
+        {"pref Cut\xe2\x82 1\n", "test.txt:1: key is not valid UTF-8"},
+        {"dump\n" + std::string(ScriptRunner::kMaxLineBytes + 1, 'x'),
+         "test.txt:2: line longer than 65536 bytes"},
     };
     for (const auto& [script, message] : cases) {
         const RunResult run = RunOnTestScenes(script, 1);
-        EXPECT_EQ(run.code, 2) << script;
-        EXPECT_EQ(run.err.rfind(message, 0), 0u) << script << " gave " << run.err;
+        EXPECT_EQ(run.code, 2) << script.substr(0, 80);
+        EXPECT_EQ(run.err.rfind(message, 0), 0u) << script.substr(0, 80) << " gave " << run.err;
     }
     // A bad line is found before anything is played.
     EXPECT_TRUE(RunOnTestScenes("dump\nfly\n", 1).out.empty());
@@ -157,6 +169,7 @@ TEST(CommandLine, ArgumentsAreCheckedWithAUsageLine) {
         {{"spinbrawl", "--headless", "--script", "-", "--seed", "12x"}, 2},
         {{"spinbrawl", "--window", "800by600"}, 2},
         {{"spinbrawl", "--headless", "--script", "/nonexistent/script.txt"}, 2},
+        {{"spinbrawl", "--headless", "--script", "/"}, 2},
     };
     for (const auto& [argv, expected] : cases) {
         std::istringstream in;
@@ -192,7 +205,8 @@ TEST(ScriptRunner, ArenaMatchReplaysExactlyFromItsSeed) {
         "hold Jump\nhold Jump3\nwait 0.4\nrelease Jump\ntap Jump2\nwait 0.3\nrelease Jump3\n"
         "tap Jump4\ntap Jump\nwait 1\ndump\ntap Jump2\ntap Jump3\nwait 4\ndump\n";
     const auto run = [&](std::uint64_t seed) {
-        const fs::path dir = fs::temp_directory_path() / ("spinbrawl-replay-" + std::to_string(seed));
+        const fs::path dir =
+            fs::temp_directory_path() / ("spinbrawl-replay-" + std::to_string(seed));
         fs::remove_all(dir);
         Options options;
         options.headless = true;
@@ -209,6 +223,108 @@ TEST(ScriptRunner, ArenaMatchReplaysExactlyFromItsSeed) {
     const std::string first = run(11);
     EXPECT_EQ(first, run(11));
     EXPECT_NE(first, run(12));
+}
+
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+// Serves `count` empty lines and then `last`, never holding more than a small chunk of them.
+class EmptyLines : public std::streambuf {
+  public:
+    EmptyLines(std::uint64_t count, std::string last) : left_(count), last_(std::move(last)) {}
+
+  protected:
+    int_type underflow() override {
+        if (left_ > 0) {
+            const auto size =
+                static_cast<std::size_t>(std::min<std::uint64_t>(left_, chunk_.size()));
+            left_ -= size;
+            setg(chunk_.data(), chunk_.data(), chunk_.data() + size);
+            return '\n';
+        }
+        if (!lastServed_ && !last_.empty()) {
+            lastServed_ = true;
+            setg(last_.data(), last_.data(), last_.data() + last_.size());
+            return traits_type::to_int_type(last_[0]);
+        }
+        return traits_type::eof();
+    }
+
+  private:
+    std::vector<char> chunk_ = std::vector<char>(1 << 20, '\n');
+    std::uint64_t left_;
+    std::string last_;
+    bool lastServed_ = false;
+};
+
+TEST(ScriptRunner, LineNumbersCountPastTwoToTheThirtyOne) {
+    Runtime runtime;
+    runtime.AddScene(0, "Zero", [](Runtime&) {});
+    std::ostringstream out;
+    std::ostringstream err;
+    ScriptRunner runner(runtime, out, err, "long.txt");
+    EmptyLines lines((1ULL << 31), "bogus\n");
+    std::istream in(&lines);
+    EXPECT_EQ(runner.Run(in), 2);
+    EXPECT_EQ(err.str(), "long.txt:2147483649: unknown command 'bogus'\n");
+}
+
+TEST(ScriptRunner, FedInPiecesPlaysAsTheWholeScript) {
+    const std::string script =
+        "frames 3\nhold Jump\nwait 0.5\nrelease Jump\ndump\nback\nclick Go\nscreen 3 1\ndump\n";
+    const RunResult whole = RunOnTestScenes(script, 4);
+    ASSERT_EQ(whole.code, 0) << whole.err;
+
+    Runtime runtime(PreferenceStore(), 4);
+    AddTestScenes(runtime);
+    std::ostringstream out;
+    std::ostringstream err;
+    ScriptRunner runner(runtime, out, err, "test.txt");
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream piece(line);
+        ASSERT_TRUE(runner.Read(piece)) << err.str();
+        ASSERT_EQ(runner.Play(), 0) << err.str();
+    }
+    EXPECT_EQ(out.str(), whole.out);
+
+    // A frame limit cuts waits short; the commands after it still play.
+    runner.SetFrameLimit(runner.FramesPlayed() + 10);
+    std::istringstream rest("wait 100\ndump\n");
+    ASSERT_EQ(runner.Run(rest), 0);
+    EXPECT_EQ(runtime.Time().frame, static_cast<std::int64_t>(runner.FramesPlayed()));
+    EXPECT_NE(out.str().find("\"frame\":" + std::to_string(runner.FramesPlayed())),
+              std::string::npos);
+}
+
+TEST(Program, TellsWhyAScriptOrTheSettingsCannotBeUsed) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const char* directory[] = {"spinbrawl", "--headless", "--script", "/"};
+    EXPECT_EQ(RunProgram(4, directory, in, out, err), 2);
+    EXPECT_EQ(err.str(), "spinbrawl: cannot read script /: it is a directory\n");
+
+    // Neither variable set: the settings cannot be saved anywhere, and the player is told.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string xdgValue = xdg ? xdg : "";
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::istringstream script("pref Muted 1\n");
+    Options options;
+    options.headless = true;
+    options.script = "-";
+    RunHeadless(options, script, out, err);
+    if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+    if (xdg) ::setenv("XDG_CONFIG_HOME", xdgValue.c_str(), 1);
+    EXPECT_NE(out.str().find("log: preferences: neither XDG_CONFIG_HOME nor HOME is set; settings "
+                             "are kept in memory only"),
+              std::string::npos)
+        << out.str();
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(ShopTest, TheChoiceLastsAcrossLoadsWithOneHolderAndShowsInEveryArena) {
             EXPECT_EQ(ArenaBackground(), chosen);
         }
         if (visit.key && std::string(visit.key) == "ObsLao") {
-            EXPECT_EQ(Named("BGnew").sprite->sprite, chosen) << "the obstacles' floor too";
+            EXPECT_EQ(Named("BGnew").image->sprite, chosen) << "the obstacles' floor too";
         }
     }
     // Back in the menu: nothing is marked, the choice still holds.

@@ -241,8 +241,11 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     EXPECT_EQ(clock.text->color, kWhite);
     EXPECT_EQ(clock.image->color, kGrey) << "its plate";
     EXPECT_EQ(Named(*second, "BackgroundShade").image->sprite, "MenuDim");
-    EXPECT_EQ(Named(*second, "ThorButton").image->sprite, "ArenaPadDark");
-    EXPECT_NE(Named(*second, "ThorButton").image->color, kWhite) << "still Thor's colour";
+    EXPECT_EQ(Named(*second, "ThorButton").image->color, kWhite) << "drawn for either look";
+    EXPECT_EQ(Named(*second, "ThorPointText").text->color, kWhite) << "on its plate";
+    EXPECT_EQ(Named(*second, "ThorStatsPlate").image->color, kGrey);
+    EXPECT_EQ(Named(*second, "HomeButton").image->sprite, "ButtonDark");
+    EXPECT_EQ(Named(*second, "HomeButton").text->color, kWhite);
 
     second->Prefs().SetInt("GalaxyPlayer", 2);
     second->LoadSceneNow(3);

@@ -4,6 +4,7 @@
 
 #include "galaxian/galaxian_ball.h"
 #include "galaxian/galaxian_fixture.h"
+#include "scenes/game_sounds.h"
 
 namespace sb {
 namespace {
@@ -248,7 +249,7 @@ TEST_F(GalaxianMatch, ReplayDrawsTheSidesAgainAndTheMenuButtonKeepsThePlayerCoun
     runtime.Ui().QueueClick(Named("ReplayButton"));
     Step();
     EXPECT_EQ(runtime.ActiveSceneName(), "Galaxian");
-    EXPECT_EQ(played.back(), "GalaxianButton");
+    EXPECT_EQ(played.back(), sound::kGalaxianButton);
     Step();
     EXPECT_NE(Named("GalaxianManager").Serial(), first);
     EXPECT_EQ(Manager().Object().Serial(), Named("GalaxianManager").Serial()) << "the new one";
@@ -263,7 +264,7 @@ TEST_F(GalaxianMatch, ReplayDrawsTheSidesAgainAndTheMenuButtonKeepsThePlayerCoun
     runtime.Ui().QueueClick(Named("MainMenuButton"));
     Step();
     EXPECT_EQ(runtime.ActiveSceneName(), "MainMenu");
-    EXPECT_EQ(played, std::vector<std::string>{"GalaxianButton"});
+    EXPECT_EQ(played, std::vector<std::string>{sound::kGalaxianButton});
     EXPECT_EQ(runtime.Prefs().GetInt("GalaxyPlayer"), 3);
 }
 

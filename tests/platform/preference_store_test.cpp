@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/preference_file.h"
 #include "platform/preference_store.h"
 
 namespace sb {
@@ -22,16 +25,24 @@ class PreferenceStoreTest : public ::testing::Test {
         log.AddSink([this](const std::string& line) { lines.push_back(line); });
     }
     void TearDown() override { fs::remove_all(dir); }
-    void WriteFile(const std::string& text) {
+    void WriteFile(const std::string& text, const std::string& name = "prefs.json") {
         fs::create_directories(dir);
-        std::ofstream(dir / "prefs.json") << text;
+        std::ofstream(dir / name, std::ios::binary) << text;
     }
     static std::string Read(const fs::path& path) {
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
+    /// What the file on disk holds, read as the game would but without setting anything aside.
+    PreferenceFileContents OnDisk() const { return ParsePreferenceFile(Read(dir / "prefs.json")); }
+    std::string AllLines() const {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
+
     fs::path dir;
     Log log;
     std::vector<std::string> lines;
@@ -44,6 +55,7 @@ TEST_F(PreferenceStoreTest, ReadsWritesAndDeletesAcrossRuns) {
         EXPECT_EQ(store.GetInt("DarkMode", 7), 7);
         store.SetInt("HowManyPlayer", 2);
         store.SetInt("Muted", -2147483647 - 1);
+        store.SetInt("Top", 2147483647);
         store.SetInt("Gone", 1);
         store.DeleteKey("Gone");
         store.DeleteKey("NeverThere");
@@ -51,54 +63,210 @@ TEST_F(PreferenceStoreTest, ReadsWritesAndDeletesAcrossRuns) {
     PreferenceStore again(dir, &log);
     EXPECT_EQ(again.GetInt("HowManyPlayer"), 2);
     EXPECT_EQ(again.GetInt("Muted"), -2147483647 - 1);
+    EXPECT_EQ(again.GetInt("Top"), 2147483647);
     EXPECT_FALSE(again.HasKey("Gone"));
     EXPECT_EQ(again.GetInt("DarkMode", 3), 3);
-    EXPECT_TRUE(lines.empty());
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp")) << "the temporary file is renamed into place";
+    EXPECT_TRUE(lines.empty()) << AllLines();
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "every temporary file is renamed into place: " << entry.path();
 }
 
-TEST_F(PreferenceStoreTest, BadFilesStartEmptyAndAreKeptAside) {
-    const std::string badFiles[] = {
-        "{\"HowManyPlayer\": 2",            // cut short by a crash of some other writer
-        "[1, 2, 3]",                        // not an object
-        "{\"HowManyPlayer\": \"two\"}",     // wrongly typed
-        "{\"HowManyPlayer\": 2.5}",         // not a whole number
-        "{\"HowManyPlayer\": 4294967296}",  // does not fit 32 bits
-        std::string("\xff\xfe garbage", 10),
+TEST_F(PreferenceStoreTest, CorruptFilesAreSetAsideAndTheGameStartsWithDefaults) {
+    const std::string corrupt[] = {
+        "{\"HowManyPlayer\": 2",  // cut short by a crash of some other writer
+        "[1, 2, 3]",              // not an object
+        "7",
+        "",
+        "{\"HowManyPlayer\": 2} trailing",
+        std::string("\xff\xfe garbage\0", 11),
+        "{\"Key\xff\": 1}",  // not UTF-8
+        "{\"A\": 1e400}",    // beyond any floating-point number: the parser gives up there
     };
-    for (const std::string& bad : badFiles) {
+    for (const std::string& bad : corrupt) {
         fs::remove_all(dir);
         lines.clear();
         WriteFile(bad);
         PreferenceStore store(dir, &log);
         EXPECT_TRUE(store.All().empty()) << bad;
         ASSERT_EQ(lines.size(), 1u) << bad;
-        EXPECT_NE(lines[0].find("prefs.json.bad"), std::string::npos);
-        EXPECT_EQ(Read(dir / "prefs.json.bad"), bad) << "the bad file is kept, not lost";
+        EXPECT_NE(lines[0].find("kept as " + (dir / "prefs.json.bad.1").string()),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_EQ(Read(dir / "prefs.json.bad.1"), bad) << "the bad file is kept, not lost";
         store.SetInt("Muted", 1);
         EXPECT_EQ(PreferenceStore(dir, &log).GetInt("Muted"), 1) << "and the store works on";
+        EXPECT_EQ(lines.size(), 1u) << AllLines();
     }
 }
 
-TEST_F(PreferenceStoreTest, ReplacementIsAtomic) {
+TEST_F(PreferenceStoreTest, ValuesThatAreNotThirtyTwoBitIntegersReadAsAbsent) {
+    const char* notInt32[] = {
+        "18446744073709551615",  // 2^64 - 1, which a signed conversion turns into -1
+        "18446744071562067968",  // wraps to -2147483648
+        "9223372036854775808",   // 2^63
+        "-9223372036854775809",
+        "2147483648",
+        "-2147483649",
+        "2.5",
+        "1e3",
+        "\"two\"",
+        "null",
+        "true",
+        "[1]",
+        "{\"Nested\": 1}",
+    };
+    for (const char* value : notInt32) {
+        fs::remove_all(dir);
+        lines.clear();
+        const std::string text = std::string("{\"Good\": 7, \"Bad\": ") + value + ", \"Also\": -3}";
+        WriteFile(text);
+        {
+            PreferenceStore store(dir, &log);
+            EXPECT_EQ(store.GetInt("Good"), 7) << value;
+            EXPECT_EQ(store.GetInt("Also"), -3) << value;
+            EXPECT_FALSE(store.HasKey("Bad")) << value;
+            EXPECT_FALSE(store.HasKey("Nested")) << value;
+            ASSERT_EQ(lines.size(), 1u) << value << "\n" << AllLines();
+            EXPECT_NE(lines[0].find("\"Bad\""), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("prefs.json.bad.1"), std::string::npos) << lines[0];
+            EXPECT_EQ(Read(dir / "prefs.json.bad.1"), text) << "set aside before any write";
+            store.SetInt("Muted", 1);
+        }
+        const PreferenceFileContents disk = OnDisk();
+        EXPECT_TRUE(disk.Clean()) << value;
+        EXPECT_EQ(disk.values,
+                  (std::map<std::string, std::int32_t>{{"Also", -3}, {"Good", 7}, {"Muted", 1}}))
+            << "the odd value is never written back, wrapped or otherwise: " << value;
+    }
+}
+
+TEST_F(PreferenceStoreTest, EachBadFileKeepsANameOfItsOwn) {
+    WriteFile("an older game's bad file", "prefs.json.bad");
+    for (int round = 1; round <= 3; ++round) {
+        const std::string bad = "{broken " + std::to_string(round);
+        WriteFile(bad);
+        PreferenceStore store(dir, &log);
+        EXPECT_EQ(Read(dir / ("prefs.json.bad." + std::to_string(round))), bad);
+    }
+    EXPECT_EQ(Read(dir / "prefs.json.bad.1"), "{broken 1") << "the first is not overwritten";
+    EXPECT_EQ(Read(dir / "prefs.json.bad"), "an older game's bad file");
+}
+
+TEST_F(PreferenceStoreTest, ABadFileThatCannotBeSetAsideIsNeverOverwritten) {
+    // Where an older game would have put it aside sits a directory, so a plain rename fails.
+    WriteFile("{\"HowManyPlayer\": 2,");
+    fs::create_directories(dir / "prefs.json.bad" / "full");
+    {
+        PreferenceStore store(dir, &log);
+        store.SetInt("Muted", 1);
+    }
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(dir))
+        kept = kept || (entry.is_regular_file() && Read(entry.path()) == "{\"HowManyPlayer\": 2,");
+    EXPECT_TRUE(kept) << "the bad file survives a later write\n" << AllLines();
+
+    // A symlinked file whose target has the longest name allowed, so no name can be made for
+    // a copy beside it, while writing over it would work.
+    fs::remove_all(dir);
+    lines.clear();
+    const std::string longName(255, 'p');
+    WriteFile("{\"HowManyPlayer\": 2,", longName);
+    fs::create_symlink(longName, dir / "prefs.json");
+    PreferenceStore store(dir, &log);
+    store.SetInt("Muted", 1);
+    store.SetInt("HardCore", 1);
+    EXPECT_EQ(store.GetInt("Muted"), 1) << "settings stay in memory";
+    EXPECT_EQ(Read(dir / longName), "{\"HowManyPlayer\": 2,") << "never overwritten";
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json"));
+    ASSERT_EQ(lines.size(), 1u) << "said once: " << AllLines();
+    EXPECT_NE(lines[0].find("cannot be set aside"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("in memory only"), std::string::npos) << lines[0];
+}
+
+TEST_F(PreferenceStoreTest, LinksAreFollowedOnlyWhereTheyMeanIt) {
+    // A link planted under the temporary name an older game used must not redirect the write.
+    const fs::path outside = fs::temp_directory_path() / "spinbrawl-prefs-outside.txt";
+    std::ofstream(outside) << "precious";
+    fs::create_directories(dir);
+    fs::create_symlink(outside, dir / "prefs.json.tmp");
+    PreferenceStore(dir, &log).SetInt("Muted", 1);
+    EXPECT_EQ(Read(outside), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "prefs.json")));
+    EXPECT_EQ(OnDisk().values.at("Muted"), 1);
+    fs::remove(outside);
+
+    // A prefs.json that links elsewhere (settings kept in a synced folder) is written through.
+    fs::remove_all(dir);
+    const fs::path synced = dir / "synced";
+    fs::create_directories(synced);
+    std::ofstream(synced / "spinbrawl.json") << "{\"DarkMode\": 1}";
+    fs::create_symlink(fs::path("synced") / "spinbrawl.json", dir / "prefs.json");
+    PreferenceStore(dir, &log).SetInt("Muted", 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json")) << "the link stays";
+    EXPECT_EQ(ParsePreferenceFile(Read(synced / "spinbrawl.json")).values,
+              (std::map<std::string, std::int32_t>{{"DarkMode", 1}, {"Muted", 1}}));
+    EXPECT_TRUE(lines.empty()) << AllLines();
+
+    // A link that leads round in a circle is left as it is, and the player is told.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::create_symlink("prefs.json", dir / "prefs.json");
+    PreferenceStore(dir, &log).SetInt("Muted", 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json"));
+    ASSERT_EQ(lines.size(), 1u) << AllLines();
+    EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
+}
+
+TEST_F(PreferenceStoreTest, InstancesOnOneDirectoryKeepEachOthersKeys) {
+    PreferenceStore first(dir, &log);
+    PreferenceStore second(dir, &log);
+    first.SetInt("Muted", 1);
+    second.SetInt("DarkMode", 1);
+    first.SetInt("HowManyPlayer", 3);
+    second.DeleteKey("DarkMode");
+    second.SetInt("Thanos", 21);
+    EXPECT_EQ(OnDisk().values, (std::map<std::string, std::int32_t>{
+                                   {"HowManyPlayer", 3}, {"Muted", 1}, {"Thanos", 21}}));
+    EXPECT_FALSE(first.HasKey("Thanos")) << "each keeps its own view until it starts again";
+    EXPECT_TRUE(lines.empty()) << AllLines();
+}
+
+TEST_F(PreferenceStoreTest, KeysThatAreNotUtf8AreRefused) {
+    PreferenceStore store(dir, &log);
+    store.SetInt("Muted", 1);
+    for (const char* key : {"\xff", "Dark\xc0\xafMode", "\xed\xa0\x80", "cut\xe2\x82"}) {
+        lines.clear();
+        store.SetInt(key, 1);
+        EXPECT_FALSE(store.HasKey(key));
+        EXPECT_EQ(lines.size(), 1u);
+    }
+    store.SetInt("Grüße", 2);
+    EXPECT_TRUE(OnDisk().Clean());
+    EXPECT_EQ(PreferenceStore(dir, &log).GetInt("Grüße"), 2);
+}
+
+TEST_F(PreferenceStoreTest, AStaleTemporaryFileIsNeitherReadNorInTheWay) {
     PreferenceStore store(dir, &log);
     store.SetInt("A", 1);
-    // A stale temporary file from a killed run must not be picked up or break the next write.
-    std::ofstream(dir / "prefs.json.tmp") << "{half";
+    // Left by a run killed in the middle of a write.
+    std::ofstream(dir / "prefs.json.tmp-AbC123") << "{half";
     store.SetInt("B", 2);
     const PreferenceStore reread(dir, &log);
     EXPECT_EQ(reread.GetInt("A"), 1);
     EXPECT_EQ(reread.GetInt("B"), 2);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-AbC123")) << "the next writer clears it";
+    EXPECT_TRUE(lines.empty()) << AllLines();
 }
 
-TEST_F(PreferenceStoreTest, UnwritableDirectoryKeepsValuesInMemoryAndSaysSo) {
+TEST_F(PreferenceStoreTest, UnwritableDirectoryKeepsValuesInMemoryAndSaysSoOnce) {
     fs::create_directories(dir);
     std::ofstream(dir / "blocker") << "a file where a directory should be";
     PreferenceStore store(dir / "blocker", &log);
     store.SetInt("HowManyPlayer", 3);
+    store.SetInt("Muted", 1);
     EXPECT_EQ(store.GetInt("HowManyPlayer"), 3);
-    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(lines.size(), 1u) << AllLines();
 }
 
 TEST_F(PreferenceStoreTest, InMemoryStoreTouchesNoDisk) {
@@ -106,6 +274,56 @@ TEST_F(PreferenceStoreTest, InMemoryStoreTouchesNoDisk) {
     store.SetInt("X", 1);
     EXPECT_EQ(store.GetInt("X"), 1);
     EXPECT_TRUE(store.FilePath().empty());
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class Environment {
+  public:
+    Environment(std::initializer_list<std::pair<const char*, std::optional<std::string>>> vars) {
+        for (const auto& [name, value] : vars) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            Set(name, value);
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) Set(name.c_str(), value);
+    }
+
+  private:
+    static void Set(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(PreferenceStoreDirectory, FollowsTheXdgRulesAndSaysWhenNothingIsSaved) {
+    const struct {
+        std::optional<std::string> xdg, home;
+        const char* directory;
+        const char* note;
+    } cases[] = {
+        {"/xdg", "/home/a", "/xdg/spinbrawl", ""},
+        {"", "/home/a", "/home/a/.config/spinbrawl", ""},
+        {std::nullopt, "/home/a", "/home/a/.config/spinbrawl", ""},
+        {"relative/config", "/home/a", "/home/a/.config/spinbrawl", "not an absolute path"},
+        {std::nullopt, std::nullopt, "", "settings are kept in memory only"},
+        {"relative", std::nullopt, "", "settings are kept in memory only"},
+    };
+    for (const auto& c : cases) {
+        const Environment environment{{"XDG_CONFIG_HOME", c.xdg}, {"HOME", c.home}};
+        std::string note;
+        EXPECT_EQ(PreferenceStore::DefaultDirectory(&note), fs::path(c.directory)) << c.directory;
+        if (*c.note == '\0') {
+            EXPECT_EQ(note, "");
+        } else {
+            EXPECT_NE(note.find(c.note), std::string::npos) << note;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arena/button_cross_script.h"
+#include "frontend/ui_mode_resolver.h"
 #include "platform/runtime.h"
 #include "platform/stack_layout.h"
 #include "scenes/game_state.h"
@@ -59,22 +60,17 @@ class OpenArena {
     ~OpenArena() { ResetClassState(); }
 
     /// Every UI object (shown or not) inside `root`'s subtree, or outside it when `inside` is
-    /// false, leaving out the full-screen layers the interface stands on (its root, the
-    /// background and its shade).
+    /// false. Backdrops lie under everything by design and are left out, and so is the
+    /// interface's root, which holds it all.
     std::vector<SceneObject*> UiObjects(const SceneObject* root, bool inside) const {
         std::vector<SceneObject*> found;
-        for (SceneObject* object : runtime.ObjectsInHierarchyOrder())
-            if (object->ui && object != root && IsUnder(object, root) == inside &&
-                !FullScreenLayer(*object))
+        for (SceneObject* object : runtime.ObjectsInHierarchyOrder()) {
+            if (object->image && object->image->backdrop) continue;
+            if (object->Get<UIModeResolver>()) continue;
+            if (object->ui && object != root && IsUnder(object, root) == inside)
                 found.push_back(object);
+        }
         return found;
-    }
-    static bool FullScreenLayer(const SceneObject& object) {
-        if (object.image && object.image->behindWorld) return true;
-        const UiRect& rect = *object.ui;
-        return rect.anchorMin.x == 0 && rect.anchorMin.y == 0 && rect.anchorMax.x == 1 &&
-               rect.anchorMax.y == 1 && rect.size.x == 0 && rect.size.y == 0 && !object.text &&
-               !object.button;
     }
     Rect WorldRect(const SceneObject& object) const {
         const Rect pixels = runtime.Ui().ScreenRect(object);
@@ -87,6 +83,7 @@ class OpenArena {
 };
 
 /// The plain and the smart enemy share the places of their counts: one of them plays a match.
+/// So do Galaxian's two goal banners: one goal shows one.
 bool SharePlaces(const SceneObject* a, const SceneObject* b) {
     // The topmost object below the interface's root.
     const auto root = [](const SceneObject* object) {
@@ -95,6 +92,7 @@ bool SharePlaces(const SceneObject* a, const SceneObject* b) {
     };
     const std::string x = root(a);
     const std::string y = root(b);
+    if (x.rfind("TempWin", 0) == 0 && y.rfind("TempWin", 0) == 0) return true;
     return (x.rfind("ThanosPointText", 0) == 0 && y.rfind("SmartThanosPointText", 0) == 0) ||
            (y.rfind("ThanosPointText", 0) == 0 && x.rfind("SmartThanosPointText", 0) == 0);
 }
@@ -125,11 +123,24 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
             const SceneObject* panel = open.runtime.FindByName("OverPanel");
             ASSERT_NE(panel, nullptr);
             const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-            // Four buttons with a label and a plate of four stats each, the clock, home, and
-            // two captioned counts for each of the two enemies.
+            // Four buttons with a plate of a label and four stats each, the clock, home, and two
+            // captioned counts for each of the two enemies.
             EXPECT_EQ(hud.size(), 4u * 7 + 2 + 2 * 2 * 2);
             ExpectApartAndOnScreen(open, hud);
         }
+    }
+}
+
+TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
+    for (const Shape shape : kShapes) {
+        SCOPED_TRACE(Describe(shape, 3));
+        OpenArena open(shape, 3, "GalaxyPlayer");
+        const SceneObject* panel = open.runtime.FindByName("WinPanel");
+        ASSERT_NE(panel, nullptr);
+        // The goal banners included: they show over the field while the corners stay.
+        const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
+        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2) << "buttons, labels, scores, team names, banners";
+        ExpectApartAndOnScreen(open, hud);
     }
 }
 
@@ -225,8 +236,8 @@ TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
             std::vector<SceneObject*> shown;
             for (SceneObject* object : open.UiObjects(panel, true))
                 if (object->name != "ResultContent") shown.push_back(object);
-            EXPECT_EQ(shown.size(), 1u + 1 + 4 + 1 + 4 + 2)
-                << "title, winners, legend, rows, buttons";
+            EXPECT_EQ(shown.size(), 1u + 4 * (1 + 4) + 1 + 4 + 2)
+                << "title, winners (line, glow, picture, words), legend, rows, buttons";
             ExpectApartAndOnScreen(open, shown);
         }
     }

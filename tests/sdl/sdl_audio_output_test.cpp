@@ -44,7 +44,7 @@ TEST(SdlAudioOutput, NoAudioDeviceMeansOneLogLineAndASilentGame) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     std::string error;
     BackendConfig config;
-    config.window = {"test", 64, 64, false, false};
+    config.window = {"test", 64, 64, false, false, {}};
     std::unique_ptr<SdlBackend> backend = SdlBackend::Open(config, error);
     ASSERT_NE(backend, nullptr) << error;
     Runtime runtime;
@@ -53,8 +53,9 @@ TEST(SdlAudioOutput, NoAudioDeviceMeansOneLogLineAndASilentGame) {
     backend->Attach(runtime);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("no audio device (", 0), 0u) << lines[0];
+    // The other line names the renderer.
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("no audio device (", 0), 0u) << lines[1];
     EXPECT_TRUE(runtime.Sound().Play("anything")) << "plays still count";
     backend->Detach(runtime);
 }

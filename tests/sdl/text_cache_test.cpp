@@ -85,6 +85,24 @@ TEST_F(TextCacheTest, TheFixedWidthFaceGivesEveryCharacterTheSameWidth) {
               cache->Get("MMMM", 40, false, TextAlign::Left, 0)->width);
 }
 
+TEST_F(TextCacheTest, TitlesAndNumbersUseTheDisplayFaceFoundByFamilyWithTheSansSerifAsFallback) {
+    // scripts/setup.sh installs the display face; fontconfig's nearest match of another family
+    // must not pass for it.
+    EXPECT_EQ(fonts.display, FindFamilyFont(kDisplayFamily, false));
+    EXPECT_EQ(fonts.displayBold, FindFamilyFont(kDisplayFamily, true));
+    EXPECT_NE(fonts.displayBold.find("LeagueSpartan"), std::string::npos) << fonts.displayBold;
+    EXPECT_EQ(FindFamilyFont("No Such Family Of Spin Brawl", true), "");
+
+    const int display = cache->Get("100", 60, true, TextAlign::Left, 0, false, true)->width;
+    const int sans = cache->Get("100", 60, true, TextAlign::Left, 0)->width;
+    EXPECT_NE(display, sans) << "a face of its own";
+    FontFiles noDisplay = fonts;
+    noDisplay.display.clear();
+    noDisplay.displayBold.clear();
+    TextCache fallback(renderer, noDisplay);
+    EXPECT_EQ(fallback.Get("100", 60, true, TextAlign::Left, 0, false, true)->width, sans);
+}
+
 TEST_F(TextCacheTest, TextsItCannotDrawAreSkippedWithoutHarm) {
     EXPECT_EQ(cache->Get("", 40, false, TextAlign::Center, 0), nullptr);
     cache->Get("\xff\xfe broken", 40, false, TextAlign::Center, 0);  // either drawn or skipped

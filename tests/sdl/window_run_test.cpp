@@ -88,22 +88,30 @@ std::unique_ptr<Runtime> PixelGame(const Options&, std::uint64_t seed,
     return runtime;
 }
 
+/// Plays `script` on the pixel scene in a window and reads back the screenshot it ends with.
+::testing::AssertionResult PlayPixelGame(Options options, const std::string& name,
+                                         const std::string& script, test::PngPicture& picture) {
+    options.script = WriteScript(name + ".txt", script);
+    options.screenshot = TempPath(name + ".png");
+    std::remove(options.screenshot.c_str());
+    std::istringstream noInput;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunWindowed(options, noInput, out, err, PixelGame);
+    if (code != 0 || !err.str().empty())
+        return ::testing::AssertionFailure() << "exit code " << code << ": " << err.str();
+    if (!picture.Load(options.screenshot)) return ::testing::AssertionFailure() << "no screenshot";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(WindowRun, ScreenshotShowsSpritesLinesTextAndUiAnchoredAfterAResize) {
     Options options;
     options.windowWidth = 800;
     options.windowHeight = 450;
     options.fast = true;
-    options.script = WriteScript("pixels.txt", "wait 0.05\nscreen 1000 500\nwait 0.05\n");
-    options.screenshot = TempPath("pixels.png");
-    std::remove(options.screenshot.c_str());
-    std::istringstream noInput;
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(RunWindowed(options, noInput, out, err, PixelGame), 0) << err.str();
-    EXPECT_EQ(err.str(), "");
-
     test::PngPicture picture;
-    ASSERT_TRUE(picture.Load(options.screenshot));
+    ASSERT_TRUE(
+        PlayPixelGame(options, "pixels", "wait 0.05\nscreen 1000 500\nwait 0.05\n", picture));
     ASSERT_EQ(picture.width, 1000) << "the script's screen size resized the window";
     ASSERT_EQ(picture.height, 500);
 
@@ -159,6 +167,52 @@ TEST(WindowRun, TheGameWritesAScreenshotOfItsWindow) {
     EXPECT_EQ(picture.height, 200);
 }
 
+TEST(WindowRun, TheLogSaysWhichRendererDrawsAndWhy) {
+    const std::string script = WriteScript("renderer.txt", "wait 0.05\n");
+    const std::string prefs = TempPath("prefs_renderer");
+    const struct {
+        const char* what;
+        std::vector<std::string> extraArgs;
+        std::optional<std::string> variable;
+        const char* line;
+    } cases[] = {
+        {"by hand",
+         {"--renderer", "software"},
+         "opengl",
+         "log: renderer: software (chosen by hand)"},
+        {"by the variable",
+         {},
+         "software",
+         "log: renderer: software (chosen by SDL_RENDER_DRIVER)"},
+        {"a variable naming nothing falls back",
+         {},
+         "teletype",
+         "log: renderer: software (SDL_RENDER_DRIVER asks for 'teletype', which this machine does "
+         "not have; no accelerated renderer: "},
+        // The dummy video driver has no OpenGL at all.
+        {"automatic", {}, std::nullopt, "log: renderer: software (no accelerated renderer: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--script", script, "--prefs-dir", prefs};
+        args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+        const test::ProcessResult run =
+            test::RunSpinbrawl(args, {{"SDL_RENDER_DRIVER", c.variable}});
+        EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.err;
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << c.what << "\n" << run.out;
+    }
+}
+
+TEST(WindowRun, AScreenshotAfterFramesThatWereNotRedrawnShowsTheLastPicture) {
+    // Paced, not --fast: a still scene is drawn once and then skipped frame after frame.
+    Options options;
+    options.windowWidth = 1000;
+    options.windowHeight = 500;
+    test::PngPicture picture;
+    ASSERT_TRUE(PlayPixelGame(options, "still", "wait 0.25\n", picture));
+    EXPECT_TRUE(Near(picture.At(600, 200), {255, 0, 0}, "the red sprite"));
+    EXPECT_TRUE(Near(picture.At(660, 200), kBackground, "beside it"));
+}
+
 TEST(WindowRun, FailuresAUserCanHitGiveAMessageAndAnExitCode) {
     const std::string script = WriteScript("short.txt", "wait 0.05\n");
     const std::string noFonts =
@@ -193,6 +247,16 @@ TEST(WindowRun, FailuresAUserCanHitGiveAMessageAndAnExitCode) {
          {},
          2,
          "spinbrawl: --screenshot needs a window"},
+        {"a renderer this machine does not have",
+         {"--script", script, "--prefs-dir", prefs, "--renderer", "teletype"},
+         {},
+         1,
+         "spinbrawl: no usable renderer: no renderer named 'teletype' (this machine has: "},
+        {"a renderer without a window",
+         {"--headless", "--script", script, "--renderer", "software"},
+         {},
+         2,
+         "spinbrawl: --renderer needs a window"},
         {"missing script",
          {"--script", TempPath("absent.txt"), "--prefs-dir", prefs},
          {},

@@ -18,7 +18,9 @@ struct ConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
 
-std::string Match(FcConfig* config, const char* pattern) {
+/// The file fontconfig picks for `pattern`; empty when none, or when `family` is given and the
+/// pick is of another family (fontconfig always answers with its nearest font).
+std::string Match(FcConfig* config, const char* pattern, const char* family = nullptr) {
     PatternPtr wanted(FcNameParse(reinterpret_cast<const FcChar8*>(pattern)));
     if (!wanted) return {};
     FcConfigSubstitute(config, wanted.get(), FcMatchPattern);
@@ -26,6 +28,13 @@ std::string Match(FcConfig* config, const char* pattern) {
     FcResult result = FcResultNoMatch;
     PatternPtr found(FcFontMatch(config, wanted.get(), &result));
     if (!found || result != FcResultMatch) return {};
+    if (family) {
+        FcChar8* foundFamily = nullptr;
+        if (FcPatternGetString(found.get(), FC_FAMILY, 0, &foundFamily) != FcResultMatch ||
+            !foundFamily ||
+            FcStrCmpIgnoreCase(foundFamily, reinterpret_cast<const FcChar8*>(family)) != 0)
+            return {};
+    }
     FcChar8* file = nullptr;
     if (FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return {};
     std::string path(reinterpret_cast<const char*>(file));
@@ -53,7 +62,21 @@ FontFiles FindSansSerifFonts() {
         files.monospaceBold = files.bold;
     }
     if (files.monospaceBold.empty()) files.monospaceBold = files.monospace;
+    const std::string family(kDisplayFamily);
+    files.display = Match(config.get(), family.c_str(), kDisplayFamily);
+    files.displayBold = Match(config.get(), (family + ":bold").c_str(), kDisplayFamily);
+    if (files.display.empty()) {
+        files.display = files.regular;
+        files.displayBold = files.bold;
+    }
+    if (files.displayBold.empty()) files.displayBold = files.display;
     return files;
+}
+
+std::string FindFamilyFont(const std::string& family, bool bold) {
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    if (!config || family.empty()) return {};
+    return Match(config.get(), (family + (bold ? ":bold" : "")).c_str(), family.c_str());
 }
 
 }  // namespace sb

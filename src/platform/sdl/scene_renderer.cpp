@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/sdl/changed_area.h"
 #include "platform/sdl/svg_rasteriser.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/texture_serial.h"
 
 namespace sb {
 
@@ -41,27 +45,144 @@ bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-void SetTint(SDL_Texture* texture, Color color) {
-    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+SDL_Color ToSdl(Color color) {
+    return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
 }
 
+/// 64-bit FNV-1a over the bytes of plain values: cheap, and a collision between two frames in
+/// a row is as likely as winning a lottery twice.
+class Digester {
+  public:
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (const unsigned char byte : bytes) hash_ = (hash_ ^ byte) * 1099511628211ull;
+    }
+    std::uint64_t Value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+// The layout of window surfaces and of rendered text: SDL's software renderer blends it onto
+// the window with its fast blitter, other layouts through a slower general one.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Largest picture the software renderer keeps ready-made at the size and colour it is drawn.
+constexpr int kMaxPreparedPixels = 4096 * 4096;
+
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::uint8_t* rgba) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, kTextureFormat,
+                          pixels.data(), width * 4) != 0)
+        return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 
+bool Software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts)
-    : renderer_(renderer), texts_(texts) {
+/// A textured rectangle, or (without texture) `vertexCount` vertices from `firstVertex`.
+struct SceneRenderer::DrawCommand {
+    Picture picture;
+    /// The part of the picture drawn; the whole picture when its width is 0.
+    SDL_Rect source{};
+    const SDL_Rect* Source() const { return source.w > 0 ? &source : nullptr; }
+    SDL_FRect target{};
+    float degrees = 0;
+    SDL_Color tint{};
+    int flip = 0;
+    int firstVertex = 0;
+    int vertexCount = 0;
+};
+
+/// One frame's calls into SDL's renderer, in order.
+struct SceneRenderer::DrawList {
+    using Command = DrawCommand;
+    SDL_Color background{};
+    Screen screen;
+    std::vector<Command> commands;
+    /// What each command draws and where, in the same order.
+    std::vector<DrawnItem> items;
+    std::vector<SDL_Vertex> vertices;
+
+    void Clear() {
+        commands.clear();
+        items.clear();
+        vertices.clear();
+    }
+
+    void Push(const Command& c) {
+        Digester digest;
+        // The serial, not the address, names the picture.
+        digest.Add(c.picture.serial);
+        digest.Add(c.source);
+        digest.Add(c.target);
+        digest.Add(c.degrees);
+        digest.Add(c.tint);
+        digest.Add(c.flip);
+        float left = c.target.x;
+        float top = c.target.y;
+        float right = c.target.x + c.target.w;
+        float bottom = c.target.y + c.target.h;
+        if (c.degrees != 0) {
+            // A turned rectangle stays inside the circle through its corners.
+            const float reach = std::hypot(c.target.w, c.target.h) * 0.5f;
+            const float x = c.target.x + c.target.w * 0.5f;
+            const float y = c.target.y + c.target.h * 0.5f;
+            left = x - reach;
+            right = x + reach;
+            top = y - reach;
+            bottom = y + reach;
+        }
+        for (int i = c.firstVertex; i < c.firstVertex + c.vertexCount; ++i) {
+            const SDL_Vertex& v = vertices[static_cast<std::size_t>(i)];
+            digest.Add(v.position);
+            digest.Add(v.color);
+            left = i == c.firstVertex ? v.position.x : std::min(left, v.position.x);
+            right = i == c.firstVertex ? v.position.x : std::max(right, v.position.x);
+            top = i == c.firstVertex ? v.position.y : std::min(top, v.position.y);
+            bottom = i == c.firstVertex ? v.position.y : std::max(bottom, v.position.y);
+        }
+        // Two pixels of margin for smoothed edges and rounding; whatever lies off screen is
+        // clipped later, and the culling before this kept the numbers small.
+        const int x = static_cast<int>(std::floor(left)) - 2;
+        const int y = static_cast<int>(std::floor(top)) - 2;
+        items.push_back({digest.Value(),
+                         {x, y, static_cast<int>(std::ceil(right)) + 2 - x,
+                          static_cast<int>(std::ceil(bottom)) + 2 - y}});
+        commands.push_back(c);
+    }
+
+    std::uint64_t Digest() const {
+        Digester digest;
+        digest.Add(background);
+        digest.Add(screen.width);
+        digest.Add(screen.height);
+        for (const DrawnItem& item : items) digest.Add(item.hash);
+        return digest.Value();
+    }
+};
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method)
+    : renderer_(renderer),
+      texts_(texts),
+      list_(std::make_unique<DrawList>()),
+      drawnList_(std::make_unique<DrawList>()),
+      prepare_(method == Method::Fastest && Software(renderer)) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = MakeTexture(renderer_, 1, 1, white);
+    white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial()};
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -70,10 +191,12 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [name, sizes] : vectors_)
         for (const VectorTexture& cached : sizes)
             if (cached.texture) SDL_DestroyTexture(cached.texture);
-    if (white_) SDL_DestroyTexture(white_);
+    for (auto& [key, prepared] : prepared_) SDL_DestroyTexture(prepared.texture);
+    if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
-SDL_Texture* SceneRenderer::VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels) {
+SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std::string& name,
+                                                    Vec2 pixels) {
     const VectorImage& vector = *runtime.Sprites().FindVector(name);
     const float naturalLong =
         static_cast<float>(std::max(vector.naturalWidth, vector.naturalHeight));
@@ -86,10 +209,10 @@ SDL_Texture* SceneRenderer::VectorPicture(Runtime& runtime, const std::string& n
     for (VectorTexture& cached : sizes) {
         if (cached.side != side || cached.version != vector.version) continue;
         cached.lastUsed = frames_;
-        return cached.texture ? cached.texture : white_;
+        return cached.texture ? Picture{cached.texture, cached.serial} : white_;
     }
     std::string error;
-    VectorTexture made{vector.version, side, nullptr, frames_};
+    VectorTexture made{vector.version, side, nullptr, frames_, NextTextureSerial()};
     if (SDL_Surface* surface = RasteriseSvgSurface(vector.svg, side, side, error)) {
         made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
@@ -104,7 +227,7 @@ SDL_Texture* SceneRenderer::VectorPicture(Runtime& runtime, const std::string& n
         runtime.DebugLog().Write("cannot draw the vector sprite " + name + " (" + error +
                                  "); drawing a plain rectangle");
     sizes.push_back(made);
-    return made.texture ? made.texture : white_;
+    return made.texture ? Picture{made.texture, made.serial} : white_;
 }
 
 void SceneRenderer::DropStaleRasters() {
@@ -127,7 +250,8 @@ void SceneRenderer::DropStaleRasters() {
     }
 }
 
-SDL_Texture* SceneRenderer::Picture(Runtime& runtime, const std::string& name, Vec2 pixels) {
+SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std::string& name,
+                                                    Vec2 pixels) {
     if (name.empty()) return white_;
     if (runtime.Sprites().FindVector(name)) return VectorPicture(runtime, name, pixels);
     const SpriteImage* image = runtime.Sprites().Find(name);
@@ -143,16 +267,17 @@ SDL_Texture* SceneRenderer::Picture(Runtime& runtime, const std::string& name, V
         return white_;
     }
     SpriteTexture& cached = sprites_[name];
-    if (cached.texture && cached.version == image->version) return cached.texture;
+    if (cached.texture && cached.version == image->version) return {cached.texture, cached.serial};
     if (cached.texture) SDL_DestroyTexture(cached.texture);
     cached.texture = MakeTexture(renderer_, image->width, image->height, image->rgba.data());
     cached.version = image->version;
-    return cached.texture ? cached.texture : white_;
+    cached.serial = NextTextureSerial();
+    return cached.texture ? Picture{cached.texture, cached.serial} : white_;
 }
 
-void SceneRenderer::DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, float degrees,
-                                Color color, bool flipX, bool flipY) const {
-    if (!texture || !Finite(centre) || !Finite(size) || !std::isfinite(degrees)) return;
+void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color,
+                               bool flipX, bool flipY, SDL_Rect source) {
+    if (!picture.texture || !Finite(centre) || !Finite(size) || !std::isfinite(degrees)) return;
     if (size.x <= 0 || size.y <= 0) return;
     // Whatever lies wholly off screen is skipped; that also keeps absurd coordinates away from
     // the renderer's integer maths.
@@ -160,15 +285,79 @@ void SceneRenderer::DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, fl
     if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > screenWidth_ ||
         centre.y - reach > screenHeight_)
         return;
-    SetTint(texture, color);
-    const SDL_FRect target{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    DrawList::Command command;
+    command.picture = picture;
+    command.source = source;
+    command.target = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
     // The game turns counter-clockwise on screen; SDL turns clockwise.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -degrees, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    command.degrees = -degrees;
+    command.tint = ToSdl(color);
+    command.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    list_->Push(command);
 }
 
-void SceneRenderer::DrawLine(Runtime& runtime, const SceneObject& object) const {
+void SceneRenderer::AddBackdrop(Runtime& runtime, const SceneObject& object) {
+    const Rect rect = runtime.Ui().ScreenRect(object);
+    if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
+    const Picture picture =
+        SpritePicture(runtime, object.image->sprite, {rect.Width(), rect.Height()});
+    int width = 0;
+    int height = 0;
+    if (!picture.texture ||
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &width, &height) != 0 || width <= 0 ||
+        height <= 0)
+        return;
+    // Cropped to the rectangle's shape around the middle, so the picture is never stretched.
+    const float shape = rect.Width() / rect.Height();
+    SDL_Rect source{0, 0, width, height};
+    if (static_cast<float>(width) / static_cast<float>(height) > shape) {
+        source.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * shape)));
+        source.x = (width - source.w) / 2;
+    } else {
+        source.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / shape)));
+        source.y = (height - source.h) / 2;
+    }
+    const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+    AddPicture(picture, centre, {rect.Width(), rect.Height()}, 0, object.image->color, false, false,
+               source);
+}
+
+void SceneRenderer::AddSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit) {
+    const SpriteDrawing& sprite = *object.sprite;
+    const Camera& camera = runtime.MainCamera();
+    const Screen& screen = runtime.ScreenSize();
+    const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
+    const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
+                    std::abs(sprite.size.y) * pixelsPerUnit};
+    const std::string& name = sprite.PictureAt(object.animation, runtime.Time().now);
+    const Picture picture = SpritePicture(runtime, name, size);
+    float degrees = object.Rotation();
+    const Vec2 velocity = object.HasBody() ? object.Velocity() : Vec2{};
+    const bool moving = Finite(velocity) && (velocity.x != 0 || velocity.y != 0);
+    // The top of the picture leads: a facing of (-sin a, cos a) along the velocity.
+    if (sprite.facesMotion && moving)
+        degrees = static_cast<float>(std::atan2(-velocity.x, velocity.y) * 180 / 3.14159265358979);
+    const bool flipX = sprite.size.x < 0;
+    const bool flipY = sprite.size.y < 0;
+    if (sprite.trailCount > 0 && moving && std::isfinite(sprite.trailSeconds)) {
+        // Farthest first, so nearer afterimages lie on top; on screen, y runs down.
+        const int count = std::min(sprite.trailCount, 16);
+        for (int i = count; i >= 1; --i) {
+            const float back = sprite.trailSeconds * static_cast<float>(i) / count;
+            const float fade = 1 - static_cast<float>(i) / static_cast<float>(count + 1);
+            const Vec2 at{centre.x - velocity.x * back * pixelsPerUnit,
+                          centre.y + velocity.y * back * pixelsPerUnit};
+            Color tint = sprite.color;
+            tint.a *= 0.55f * fade;
+            const float shrink = 0.45f + 0.55f * fade;
+            AddPicture(picture, at, {size.x * shrink, size.y * shrink}, degrees, tint, flipX,
+                       flipY);
+        }
+    }
+    AddPicture(picture, centre, size, degrees, sprite.color, flipX, flipY);
+}
+
+void SceneRenderer::AddLine(Runtime& runtime, const SceneObject& object) {
     const Line& line = *object.line;
     const Camera& camera = runtime.MainCamera();
     const Screen& screen = runtime.ScreenSize();
@@ -176,10 +365,9 @@ void SceneRenderer::DrawLine(Runtime& runtime, const SceneObject& object) const 
         static_cast<float>(screen.height) / (2 * camera.orthographicHalfHeight);
     const float halfWidth = std::max(0.5f, line.width * pixelsPerUnit * 0.5f);
     if (!std::isfinite(halfWidth)) return;
-    const SDL_Color color{Channel(line.color.r), Channel(line.color.g), Channel(line.color.b),
-                          Channel(line.color.a)};
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(line.points.size() * 6);
+    const SDL_Color color = ToSdl(line.color);
+    std::vector<SDL_Vertex>& vertices = list_->vertices;
+    const std::size_t first = vertices.size();
     for (std::size_t i = 1; i < line.points.size(); ++i) {
         const Vec2 a = camera.WorldToScreen(XY(line.points[i - 1]), screen);
         const Vec2 b = camera.WorldToScreen(XY(line.points[i]), screen);
@@ -202,12 +390,14 @@ void SceneRenderer::DrawLine(Runtime& runtime, const SceneObject& object) const 
         for (const int corner : {0, 1, 2, 0, 2, 3})
             vertices.push_back({{corners[corner].x, corners[corner].y}, color, {0, 0}});
     }
-    if (!vertices.empty())
-        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                           nullptr, 0);
+    if (vertices.size() == first) return;
+    DrawList::Command command;
+    command.firstVertex = static_cast<int>(first);
+    command.vertexCount = static_cast<int>(vertices.size() - first);
+    list_->Push(command);
 }
 
-void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
+void SceneRenderer::AddWorldText(Runtime& runtime, const SceneObject& object) {
     const TextLabel& label = *object.text;
     const Camera& camera = runtime.MainCamera();
     const Screen& screen = runtime.ScreenSize();
@@ -217,15 +407,15 @@ void SceneRenderer::DrawWorldText(Runtime& runtime, const SceneObject& object) {
     if (!std::isfinite(pixels) || pixels < 1) return;
     const TextCache::Entry* entry =
         texts_.Get(label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))), label.bold,
-                   label.align, 0);
+                   label.align, 0, label.monospace, label.display);
     if (!entry) return;
     const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
-    DrawPicture(entry->texture, centre,
-                {static_cast<float>(entry->width), static_cast<float>(entry->height)},
-                object.Rotation(), label.color, false, false);
+    AddPicture({entry->texture, entry->serial}, centre,
+               {static_cast<float>(entry->width), static_cast<float>(entry->height)},
+               object.Rotation(), label.color, false, false);
 }
 
-void SceneRenderer::DrawFocusFrame(const Rect& button, float scale) const {
+void SceneRenderer::AddFocusFrame(const Rect& button, float scale) {
     const float gap = kFocusFrameGap * scale;
     const Rect rect{{button.min.x - gap, button.min.y - gap},
                     {button.max.x + gap, button.max.y + gap}};
@@ -234,14 +424,13 @@ void SceneRenderer::DrawFocusFrame(const Rect& button, float scale) const {
     const float height = rect.Height() + 2 * w;
     const float midX = (rect.min.x + rect.max.x) * 0.5f;
     const float midY = (rect.min.y + rect.max.y) * 0.5f;
-    DrawPicture(white_, {midX, rect.min.y - w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
-    DrawPicture(white_, {midX, rect.max.y + w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
-    DrawPicture(white_, {rect.min.x - w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
-    DrawPicture(white_, {rect.max.x + w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
+    AddPicture(white_, {midX, rect.min.y - w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
+    AddPicture(white_, {midX, rect.max.y + w * 0.5f}, {width, w}, 0, kFocusFrame, false, false);
+    AddPicture(white_, {rect.min.x - w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
+    AddPicture(white_, {rect.max.x + w * 0.5f, midY}, {w, height}, 0, kFocusFrame, false, false);
 }
 
-void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
-                           const SceneObject* pressed) {
+void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed) {
     const Rect rect = runtime.Ui().ScreenRect(object);
     if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
     const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
@@ -258,27 +447,27 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
                     runtime.Controls().Held(object.touchButton->virtualButton))) {
             color = Shade(color, kPressedShade);
         }
-        DrawPicture(Picture(runtime, object.image->sprite, size), centre, size, degrees, color,
-                    false, false);
+        AddPicture(SpritePicture(runtime, object.image->sprite, size), centre, size, degrees, color,
+                   false, false);
     }
     // Right after the button's own picture, so whatever lies on top of the button covers its
     // frame as well.
-    if (&object == focused_) DrawFocusFrame(rect, runtime.Ui().Scale());
+    if (&object == focused_) AddFocusFrame(rect, runtime.Ui().Scale());
     if (object.slider) {
         const Slider& slider = *object.slider;
-        DrawPicture(white_, centre, size, degrees, kSliderTrack, false, false);
+        AddPicture(white_, centre, size, degrees, kSliderTrack, false, false);
         const float span = slider.maxValue - slider.minValue;
         float fraction = span > 0 ? (slider.value - slider.minValue) / span : 0;
         fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0;
         if (fraction > 0) {
             const Vec2 fillSize{size.x * fraction, size.y};
-            DrawPicture(white_, {rect.min.x + fillSize.x * 0.5f, centre.y}, fillSize, degrees,
-                        slider.fill, false, false);
+            AddPicture(white_, {rect.min.x + fillSize.x * 0.5f, centre.y}, fillSize, degrees,
+                       slider.fill, false, false);
         }
     }
     if (object.text) {
         const TextLabel& label = *object.text;
-        const float pixels = label.fontSize * runtime.Ui().Scale();
+        const float pixels = runtime.Ui().FontSize(label) * runtime.Ui().Scale();
         if (!std::isfinite(pixels) || pixels < 1) return;
         const int pixelSize = static_cast<int>(std::lround(std::min(pixels, 1e6f)));
         if (label.columnMark != '\0') {
@@ -289,35 +478,39 @@ void SceneRenderer::DrawUi(Runtime& runtime, const SceneObject& object,
                                                                   {&columns.tail, columnX}};
             for (const auto& [part, left] : parts) {
                 const TextCache::Entry* entry =
-                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace);
+                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace,
+                               label.display);
                 if (!entry) continue;
                 const Vec2 partSize{static_cast<float>(entry->width),
                                     static_cast<float>(entry->height)};
-                DrawPicture(entry->texture, {rect.min.x + left + partSize.x * 0.5f, centre.y},
-                            partSize, degrees, label.color, false, false);
+                AddPicture({entry->texture, entry->serial},
+                           {rect.min.x + left + partSize.x * 0.5f, centre.y}, partSize, degrees,
+                           label.color, false, false);
             }
             return;
         }
-        const TextCache::Entry* entry = texts_.Get(label.text, pixelSize, label.bold, label.align,
-                                                   static_cast<int>(size.x), label.monospace);
+        const TextCache::Entry* entry =
+            texts_.Get(label.text, pixelSize, label.bold, label.align, static_cast<int>(size.x),
+                       label.monospace, label.display);
         if (!entry) return;
         const Vec2 textSize{static_cast<float>(entry->width), static_cast<float>(entry->height)};
         float x = centre.x;
         if (label.align == TextAlign::Left) x = rect.min.x + textSize.x * 0.5f;
         if (label.align == TextAlign::Right) x = rect.max.x - textSize.x * 0.5f;
-        DrawPicture(entry->texture, {x, centre.y}, textSize, degrees, label.color, false, false);
+        AddPicture({entry->texture, entry->serial}, {x, centre.y}, textSize, degrees, label.color,
+                   false, false);
     }
 }
 
-void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
+void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     const Screen& screen = runtime.ScreenSize();
     screenWidth_ = static_cast<float>(screen.width);
     screenHeight_ = static_cast<float>(screen.height);
     const Camera& camera = runtime.MainCamera();
-    const Color& background = camera.background;
-    SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
-                           Channel(background.b), 255);
-    SDL_RenderClear(renderer_);
+    list_->Clear();
+    list_->background = ToSdl(camera.background);
+    list_->background.a = 255;
+    list_->screen = screen;
 
     const std::vector<SceneObject*> objects = runtime.ObjectsInHierarchyOrder();
     enum class Kind { Sprite, Line, Text };
@@ -328,11 +521,14 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
     };
     std::vector<WorldItem> world;
     std::vector<const SceneObject*> ui;
-    std::vector<const SceneObject*> behindWorld;
     for (const SceneObject* object : objects) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+        if (object->ui && object->image && object->image->backdrop) {
+            AddBackdrop(runtime, *object);
+            continue;
+        }
         if (object->ui) {
-            (object->image && object->image->behindWorld ? behindWorld : ui).push_back(object);
+            ui.push_back(object);
             continue;
         }
         if (object->sprite) world.push_back({object->sprite->order, Kind::Sprite, object});
@@ -342,8 +538,6 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
             world.push_back({object->sprite ? object->sprite->order : 0, Kind::Text, object});
     }
 
-    focused_ = runtime.Ui().Focused();
-    for (const SceneObject* object : behindWorld) DrawUi(runtime, *object, pressed);
     const bool cameraUsable =
         std::isfinite(camera.orthographicHalfHeight) && camera.orthographicHalfHeight > 0;
     if (cameraUsable) {
@@ -354,24 +548,163 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
         for (const WorldItem& item : world) {
             const SceneObject& object = *item.object;
             if (item.kind == Kind::Line) {
-                DrawLine(runtime, object);
+                AddLine(runtime, object);
             } else if (item.kind == Kind::Text) {
-                DrawWorldText(runtime, object);
+                AddWorldText(runtime, object);
             } else {
-                const SpriteDrawing& sprite = *object.sprite;
-                const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
-                const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
-                                std::abs(sprite.size.y) * pixelsPerUnit};
-                const std::string& picture = sprite.PictureAt(object.animation, runtime.Time().now);
-                DrawPicture(Picture(runtime, picture, size), centre, size, object.Rotation(),
-                            sprite.color, sprite.size.x < 0, sprite.size.y < 0);
+                AddSprite(runtime, object, pixelsPerUnit);
             }
         }
     }
-    for (const SceneObject* object : ui) DrawUi(runtime, *object, pressed);
+    focused_ = runtime.Ui().Focused();
+    for (const SceneObject* object : ui) AddUi(runtime, *object, pressed);
     texts_.EndFrame();
     ++frames_;
     DropStaleRasters();
+    digest_ = list_->Digest();
+}
+
+SceneRenderer::PreparedKey SceneRenderer::PreparedKeyOf(const DrawCommand& c, int width,
+                                                        int height) {
+    const std::uint32_t tint = static_cast<std::uint32_t>(c.tint.r) << 24 |
+                               static_cast<std::uint32_t>(c.tint.g) << 16 |
+                               static_cast<std::uint32_t>(c.tint.b) << 8 | c.tint.a;
+    return {c.picture.serial, tint,       width,      height,    c.flip,
+            c.source.x,       c.source.y, c.source.w, c.source.h};
+}
+
+SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height) {
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    SDL_QueryTexture(c.picture.texture, nullptr, nullptr, &pictureWidth, &pictureHeight);
+    const bool white = c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && c.tint.a == 255;
+    if (white && c.flip == 0 && c.source.w == 0 && width == pictureWidth && height == pictureHeight)
+        return nullptr;
+    const PreparedKey key = PreparedKeyOf(c, width, height);
+    if (const auto it = prepared_.find(key); it != prepared_.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    // Copied, not blended, so the picture keeps its own transparency for the blend onto the
+    // screen later.
+    SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+    const bool drawn = SDL_SetRenderTarget(renderer_, texture) == 0 &&
+                       SDL_RenderCopyEx(renderer_, c.picture.texture, c.Source(), nullptr, 0,
+                                        nullptr, static_cast<SDL_RendererFlip>(c.flip)) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
+    if (!drawn) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Smooth edges when it is turned.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    prepared_[key] = {texture, true};
+    return texture;
+}
+
+bool SceneRenderer::PreparedSize(const DrawCommand& c, int& width, int& height) const {
+    // Whole pixels cut the way SDL's software renderer cuts them, so nothing moves.
+    width = static_cast<int>(c.target.w);
+    height = static_cast<int>(c.target.h);
+    return prepare_ && c.picture.texture && width > 0 && height > 0 &&
+           width * height <= kMaxPreparedPixels;
+}
+
+void SceneRenderer::Issue(const DrawCommand& c) {
+    const DrawList& list = *list_;
+    if (!c.picture.texture) {
+        SDL_RenderGeometry(renderer_, nullptr, list.vertices.data() + c.firstVertex, c.vertexCount,
+                           nullptr, 0);
+        return;
+    }
+    // SDL's software renderer scales and tints every picture on every frame, most of what a
+    // frame costs it; a picture kept ready at its size and colour is only blended (and turned,
+    // for one that turns: every angle would need a picture of its own).
+    int width = 0;
+    int height = 0;
+    if (SDL_Texture* ready =
+            PreparedSize(c, width, height) ? Prepared(c, width, height) : nullptr) {
+        const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
+                          height};
+        if (c.degrees == 0)
+            SDL_RenderCopy(renderer_, ready, nullptr, &at);
+        else
+            SDL_RenderCopyEx(renderer_, ready, nullptr, &at, c.degrees, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+    SDL_RenderCopyExF(renderer_, c.picture.texture, c.Source(), &c.target, c.degrees, nullptr,
+                      static_cast<SDL_RendererFlip>(c.flip));
+}
+
+void SceneRenderer::Submit(bool onlyWhatChanged) {
+    const DrawList& list = *list_;
+    const DrawList& before = *drawnList_;
+    change_.reset();
+    // Only SDL's software renderer keeps the last frame in the back buffer to build on.
+    if (onlyWhatChanged && prepare_ && drawnValid_ && before.screen.width == list.screen.width &&
+        before.screen.height == list.screen.height &&
+        std::memcmp(&before.background, &list.background, sizeof(SDL_Color)) == 0)
+        change_ = ChangedArea(before.items, list.items, list.screen.width, list.screen.height);
+    SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b,
+                           list.background.a);
+    if (!change_) {
+        SDL_RenderClear(renderer_);
+        for (const DrawCommand& c : list.commands) Issue(c);
+    } else {
+        for (const SDL_Rect& rect : *change_) {
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_RenderFillRect(renderer_, &rect);
+            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                if (!SDL_HasIntersection(&list.items[i].bounds, &rect)) continue;
+                Issue(list.commands[i]);
+                // Making a picture ready draws into it, which may leave the clip behind.
+                SDL_RenderSetClipRect(renderer_, &rect);
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+
+    // Pictures this frame shows stay ready, drawn or not; the rest go.
+    for (const DrawCommand& c : list.commands) {
+        int width = 0;
+        int height = 0;
+        if (!PreparedSize(c, width, height)) continue;
+        if (const auto it = prepared_.find(PreparedKeyOf(c, width, height)); it != prepared_.end())
+            it->second.used = true;
+    }
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = prepared_.erase(it);
+    }
+    drawn_ = digest_;
+    drawnValid_ = true;
+    std::swap(list_, drawnList_);
+}
+
+void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
+    Prepare(runtime, pressed);
+    Submit(false);
+}
+
+bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) {
+    Prepare(runtime, pressed);
+    if (drawnValid_ && digest_ == drawn_) return false;
+    Submit(true);
+    return true;
 }
 
 }  // namespace sb

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <SDL_rect.h>
+
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -16,13 +22,25 @@ class Runtime;
 class SceneObject;
 class TextCache;
 
-/// Draws a runtime's objects: the camera's background, the UI pictures marked to lie behind the
-/// world, then world sprites, lines and labels by draw order, then the rest of the screen-space
-/// UI in hierarchy order, all at the runtime's screen size.
-/// The button the menu keys have reached gets a frame.
+/// Draws a runtime's objects: the camera's background and the backdrops, then world sprites,
+/// lines and labels by
+/// draw order, then the screen-space UI in hierarchy order, all at the runtime's screen size.
+/// The button the menu keys have reached gets a frame. Each frame is first written down as a
+/// list of draw calls; a frame whose list is the same as the last one drawn need not be drawn
+/// again.
 class SceneRenderer {
   public:
-    SceneRenderer(SDL_Renderer* renderer, TextCache& texts);
+    /// How frames are drawn.
+    enum class Method {
+        /// On SDL's software renderer, which would otherwise scale and tint every picture again
+        /// on every frame and redraw the whole screen: pictures are kept ready at the size and
+        /// tint they are drawn, and only the part of the screen that changed is drawn again.
+        /// Other renderers draw every frame whole.
+        Fastest,
+        /// Every frame whole, every picture straight from its texture (to compare against).
+        Straight,
+    };
+    SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method = Method::Fastest);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -30,11 +48,28 @@ class SceneRenderer {
     /// Draws one frame into the back buffer. `pressed` is the UI button a finger or the mouse
     /// holds down, drawn darker as feedback; it may be null.
     void Draw(Runtime& runtime, const SceneObject* pressed = nullptr);
+    /// Draws the frame only when it would differ from the last one drawn, or after
+    /// `Invalidate`; false, with the back buffer untouched, when it would look the same.
+    bool DrawIfChanged(Runtime& runtime, const SceneObject* pressed = nullptr);
+    /// The next `DrawIfChanged` draws: the window lost its picture (exposed, resized, reset).
+    void Invalidate() { drawnValid_ = false; }
+    /// Where the last frame drawn differs from the one before it, in pixels; null when it was
+    /// drawn whole. Presenting only this part is enough.
+    const std::vector<SDL_Rect>* LastChange() const { return change_ ? &*change_ : nullptr; }
 
   private:
+    struct DrawCommand;
+    struct DrawList;
+    struct PreparedTexture {
+        SDL_Texture* texture = nullptr;
+        bool used = false;
+    };
+    /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part (x, y, w, h).
+    using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
     struct SpriteTexture {
         int version = 0;
         SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;
     };
     /// One raster of a vector sprite; null `texture` records a source that cannot be drawn.
     struct VectorTexture {
@@ -42,24 +77,50 @@ class SceneRenderer {
         int side = 0;
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
+        std::uint64_t serial = 0;
+    };
+    /// A texture and what tells it apart from every other: addresses of freed textures come
+    /// back for new pictures, serials never do.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;
     };
     /// The texture of a library sprite drawn `pixels` large; the plain white one (with one log
     /// line) when the library has no usable picture of that name.
-    SDL_Texture* Picture(Runtime& runtime, const std::string& name, Vec2 pixels);
-    SDL_Texture* VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels);
+    Picture SpritePicture(Runtime& runtime, const std::string& name, Vec2 pixels);
+    Picture VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels);
     /// Frees rasters of sizes no longer drawn.
     void DropStaleRasters();
-    void DrawPicture(SDL_Texture* texture, Vec2 centre, Vec2 size, float degrees, Color color,
-                     bool flipX, bool flipY) const;
-    void DrawLine(Runtime& runtime, const SceneObject& object) const;
-    void DrawWorldText(Runtime& runtime, const SceneObject& object);
-    void DrawUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);
+    /// `source` is the part of the picture drawn (all of it when its width is 0).
+    void AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color, bool flipX,
+                    bool flipY, SDL_Rect source = {});
+    /// A backdrop image (see Image::backdrop), under everything else, cropped, never stretched.
+    void AddBackdrop(Runtime& runtime, const SceneObject& object);
+    /// A world sprite with its pose, its turn towards the motion and its trail.
+    void AddSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit);
+    void AddLine(Runtime& runtime, const SceneObject& object);
+    void AddWorldText(Runtime& runtime, const SceneObject& object);
+    void AddUi(Runtime& runtime, const SceneObject& object, const SceneObject* pressed);
     /// The frame that shows which button the menu keys act on.
-    void DrawFocusFrame(const Rect& rect, float scale) const;
+    void AddFocusFrame(const Rect& rect, float scale);
+    /// Writes this frame's draw list and its digest; the textures it names stay alive until
+    /// the next call.
+    void Prepare(Runtime& runtime, const SceneObject* pressed);
+    /// Draws the prepared list: whole, or with `onlyWhatChanged` where possible only where it
+    /// differs from the last list drawn.
+    void Submit(bool onlyWhatChanged);
+    void Issue(const DrawCommand& command);
+    /// The size a command's picture is kept ready at; false when it is not kept ready.
+    bool PreparedSize(const DrawCommand& command, int& width, int& height) const;
+    static PreparedKey PreparedKeyOf(const DrawCommand& command, int width, int height);
+    /// The command's picture made once at `width` x `height` pixels with its tint and flip, for
+    /// a renderer that would otherwise redo that on every frame; null when there is nothing to
+    /// do or it cannot be made.
+    SDL_Texture* Prepared(const DrawCommand& command, int width, int height);
 
     SDL_Renderer* renderer_;
     TextCache& texts_;
-    SDL_Texture* white_ = nullptr;
+    Picture white_;
     std::map<std::string, SpriteTexture> sprites_;
     /// Per vector sprite, the sizes drawn lately.
     std::map<std::string, std::vector<VectorTexture>> vectors_;
@@ -67,6 +128,18 @@ class SceneRenderer {
     std::set<std::string> reportedMissing_;
     /// This frame's focused button (see UiLayer::Focused), or null.
     const SceneObject* focused_ = nullptr;
+    /// This frame's list, and the last one drawn.
+    std::unique_ptr<DrawList> list_;
+    std::unique_ptr<DrawList> drawnList_;
+    std::optional<std::vector<SDL_Rect>> change_;
+    /// Whether pictures are kept ready at the size and colour they are drawn (see Prepared).
+    bool prepare_ = false;
+    /// Dropped when a drawn frame no longer uses them.
+    std::map<PreparedKey, PreparedTexture> prepared_;
+    std::uint64_t digest_ = 0;
+    /// The digest of the picture in the back buffer, when `drawnValid_`.
+    std::uint64_t drawn_ = 0;
+    bool drawnValid_ = false;
     /// This frame's screen, for culling what lies outside it.
     float screenWidth_ = 0;
     float screenHeight_ = 0;

@@ -21,6 +21,25 @@ bool SameSize(const Screen& a, const Screen& b) {
     return a.width == b.width && a.height == b.height;
 }
 
+/// Whether the window system may have thrown away what was last presented, so an unchanged
+/// frame must still be drawn again.
+bool LosesPicture(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+        return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 SdlBackend::Session::~Session() {
@@ -63,6 +82,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
 }
 
 void SdlBackend::Attach(Runtime& runtime) {
+    runtime.DebugLog().Write("renderer: " + window_->RendererName() + " (" +
+                             window_->RendererReason() + ")");
     std::string error;
     if (auto output = SdlAudioOutput::Open(runtime.Clips(), error))
         runtime.Sound().SetOutput(std::move(output));
@@ -95,6 +116,7 @@ void SdlBackend::PumpEvents(Runtime& runtime, bool playerInput) {
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             input_.SetPixelsPerPoint(window_->PixelsPerPoint());
+        if (LosesPicture(event)) renderer_->Invalidate();
         if (playerInput) input_.HandleEvent(event, runtime);
     }
 }
@@ -113,6 +135,14 @@ void SdlBackend::SyncScreen(Runtime& runtime) {
 
 void SdlBackend::Draw(Runtime& runtime) {
     renderer_->Draw(runtime, input_.PressedButton());
+}
+
+void SdlBackend::Present() {
+    window_->Present(renderer_->LastChange());
+}
+
+bool SdlBackend::DrawIfChanged(Runtime& runtime) {
+    return renderer_->DrawIfChanged(runtime, input_.PressedButton());
 }
 
 }  // namespace sb

@@ -32,7 +32,7 @@ class SdlBackend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     /// Gives `runtime` sound (or one log line and silence) and controllers, and sets its screen
-    /// to the window's drawable size.
+    /// to the window's drawable size. Logs which renderer draws and why.
     void Attach(Runtime& runtime);
     /// Takes the sound output back from `runtime`.
     void Detach(Runtime& runtime);
@@ -45,7 +45,12 @@ class SdlBackend {
     void SyncScreen(Runtime& runtime);
     /// Draws the runtime's current state into the back buffer.
     void Draw(Runtime& runtime);
-    void Present() { window_->Present(); }
+    /// Draws it only when the picture would differ from the one on screen (the draw lists are
+    /// compared, not the pixels); present only after true. A window that lost its picture is
+    /// always drawn again.
+    bool DrawIfChanged(Runtime& runtime);
+    /// Shows the frame last drawn (only the part that changed, where that is enough).
+    void Present();
     /// Writes the back buffer (the frame just drawn, before `Present`) as a PNG.
     bool SaveScreenshot(const std::string& path, std::string& error) const {
         return window_->SavePng(path, error);

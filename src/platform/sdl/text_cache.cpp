@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/texture_serial.h"
+
 namespace sb {
 
 namespace {
@@ -34,6 +36,8 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
     : renderer_(renderer), files_(std::move(fonts)) {
     if (files_.monospace.empty()) files_.monospace = files_.regular;
     if (files_.monospaceBold.empty()) files_.monospaceBold = files_.bold;
+    if (files_.display.empty()) files_.display = files_.regular;
+    if (files_.displayBold.empty()) files_.displayBold = files_.bold;
 }
 
 TextCache::~TextCache() {
@@ -57,23 +61,27 @@ void TextCache::CloseFonts() {
     fonts_.clear();
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold, bool monospace) {
-    const FontKey key{pixelSize, bold, monospace};
+TTF_Font* TextCache::Font(int pixelSize, bool bold, Face face) {
+    const FontKey key{pixelSize, bold, face};
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
-    const std::string& file = monospace ? (bold ? files_.monospaceBold : files_.monospace)
-                                        : (bold ? files_.bold : files_.regular);
+    const std::string& file = face == Face::Monospace
+                                  ? (bold ? files_.monospaceBold : files_.monospace)
+                              : face == Face::Display ? (bold ? files_.displayBold : files_.display)
+                                                      : (bold ? files_.bold : files_.regular);
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font) fonts_[key] = font;
     return font;
 }
 
 const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold,
-                                       TextAlign align, int wrapWidth, bool monospace) {
+                                       TextAlign align, int wrapWidth, bool monospace,
+                                       bool display) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     wrapWidth = std::max(0, wrapWidth);
-    Key key{text, pixelSize, bold, align, wrapWidth, monospace};
+    const Face face = monospace ? Face::Monospace : display ? Face::Display : Face::Sans;
+    Key key{text, pixelSize, bold, align, wrapWidth, face};
     if (const auto it = entries_.find(key); it != entries_.end()) {
         it->second.usedThisFrame = true;
         return it->second.texture ? &it->second : nullptr;
@@ -81,7 +89,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     // A failure is remembered too (as an entry without texture), so a text the font cannot
     // render is not retried every frame.
     Entry& entry = entries_[std::move(key)];
-    TTF_Font* font = Font(pixelSize, bold, monospace);
+    TTF_Font* font = Font(pixelSize, bold, face);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrapAlign(align));
     const SDL_Color white{255, 255, 255, 255};
@@ -94,6 +102,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.serial = NextTextureSerial();
     ++renders_;
     return &entry;
 }

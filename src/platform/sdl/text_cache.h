@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,11 +23,13 @@ class TextCache {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        /// Tells this picture apart from every other texture (see NextTextureSerial).
+        std::uint64_t serial = 0;
         bool usedThisFrame = true;
     };
 
-    /// Fonts are opened lazily, per size, from the files; an empty fixed-width file falls back to
-    /// the sans-serif file of the same weight.
+    /// Fonts are opened lazily, per size, from the files; an empty fixed-width or display file
+    /// falls back to the sans-serif file of the same weight.
     TextCache(SDL_Renderer* renderer, FontFiles fonts);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -38,10 +41,10 @@ class TextCache {
     static void Stop();
 
     /// The texture of `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line
-    /// breaks), in the fixed-width face when `monospace`; nullptr for an empty text or one the
-    /// font cannot render.
+    /// breaks), in the fixed-width face when `monospace`, else in the display face when
+    /// `display`; nullptr for an empty text or one the font cannot render.
     const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
-                     int wrapWidth, bool monospace = false);
+                     int wrapWidth, bool monospace = false, bool display = false);
     /// Drops the texts nobody asked for since the last call: a label that changed lets its old
     /// picture go, and a label that stays the same is never rendered again.
     void EndFrame();
@@ -52,9 +55,10 @@ class TextCache {
     std::size_t Size() const { return entries_.size(); }
 
   private:
-    using Key = std::tuple<std::string, int, bool, TextAlign, int, bool>;
-    using FontKey = std::tuple<int, bool, bool>;
-    TTF_Font* Font(int pixelSize, bool bold, bool monospace);
+    enum class Face { Sans, Monospace, Display };
+    using Key = std::tuple<std::string, int, bool, TextAlign, int, Face>;
+    using FontKey = std::tuple<int, bool, Face>;
+    TTF_Font* Font(int pixelSize, bool bold, Face face);
     void CloseFonts();
 
     SDL_Renderer* renderer_;

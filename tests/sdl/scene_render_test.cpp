@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/sdl/font_finder.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/svg_rasteriser.h"
+#include "platform/sdl/text_cache.h"
+#include "scenes/game_art.h"
+#include "scenes/game_state.h"
+#include "scenes/scene_list.h"
+#include "settings/hero_roster.h"
+
+namespace sb {
+namespace {
+
+struct Shape {
+    int width;
+    int height;
+};
+// 16:9, 4:3, 21:9 and two portraits, small enough to draw many times.
+constexpr Shape kShapes[] = {{960, 540}, {800, 600}, {1260, 540}, {600, 800}, {540, 960}};
+
+struct Mode {
+    const char* name;
+    std::vector<std::pair<std::string, int>> prefs;
+    int scene;
+};
+
+/// A scene of the game drawn by the game's renderer into a plain surface, so the pixels can be
+/// compared with and without one of its pieces.
+class DrawnScene {
+  public:
+    DrawnScene(const Mode& mode, Shape shape) : runtime_(PreferenceStore(), 3) {
+        ResetClassState();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, shape.width, shape.height, 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        std::string error;
+        started_ = TextCache::Start(error);
+        texts_ = std::make_unique<TextCache>(renderer_, FindSansSerifFonts());
+        scene_ = std::make_unique<SceneRenderer>(renderer_, *texts_);
+        runtime_.Assets() =
+            AssetFolder(std::filesystem::path(SPINBRAWL_TEST_DATA) / ".." / "assets");
+        runtime_.Sprites().SetRasteriser(RasteriseSvg);
+        RegisterScenes(runtime_);
+        RegisterGameArt(runtime_);
+        runtime_.ScreenSize() = {shape.width, shape.height};
+        for (const auto& [key, value] : mode.prefs) runtime_.Prefs().SetInt(key, value);
+        runtime_.LoadSceneNow(mode.scene);
+        runtime_.Frame(1.0f / 60);
+    }
+    ~DrawnScene() {
+        scene_.reset();
+        texts_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        if (started_) TextCache::Stop();
+        ResetClassState();
+    }
+
+    Runtime& Game() { return runtime_; }
+    bool Ready() const { return renderer_ && started_; }
+
+    std::vector<std::uint32_t> Draw() {
+        scene_->Draw(runtime_);
+        SDL_RenderPresent(renderer_);
+        const auto* pixels = static_cast<const std::uint32_t*>(surface_->pixels);
+        std::vector<std::uint32_t> copy;
+        for (int y = 0; y < surface_->h; ++y)
+            copy.insert(copy.end(), pixels + y * surface_->pitch / 4,
+                        pixels + y * surface_->pitch / 4 + surface_->w);
+        return copy;
+    }
+
+    /// Pixels that change when `hide` takes one piece away (and `show` puts it back), inside
+    /// `where` grown by `slack` and outside it.
+    template <class Hide, class Show>
+    std::pair<int, int> Changed(const Rect& where, float slack, Hide hide, Show show) {
+        const std::vector<std::uint32_t> with = Draw();
+        hide();
+        const std::vector<std::uint32_t> without = Draw();
+        show();
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < surface_->h; ++y) {
+            for (int x = 0; x < surface_->w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * surface_->w + x);
+                if (with[i] == without[i]) continue;
+                const bool in = x + 0.5f >= where.min.x - slack &&
+                                x + 0.5f <= where.max.x + slack &&
+                                y + 0.5f >= where.min.y - slack && y + 0.5f <= where.max.y + slack;
+                (in ? inside : outside) += 1;
+            }
+        }
+        return {inside, outside};
+    }
+
+  private:
+    Runtime runtime_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool started_ = false;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SceneRenderer> scene_;
+};
+
+bool Shown(const SceneObject& object) {
+    return !object.IsDestroyed() && object.ActiveInHierarchy();
+}
+
+/// The screen rectangle a world sprite may cover, whatever its turn.
+Rect SpriteBounds(Runtime& runtime, const SceneObject& object) {
+    const Screen& screen = runtime.ScreenSize();
+    const Vec2 centre = runtime.MainCamera().WorldToScreen(XY(object.Position()), screen);
+    const float pixelsPerUnit =
+        static_cast<float>(screen.height) / (2 * runtime.MainCamera().orthographicHalfHeight);
+    const float reach =
+        std::hypot(object.sprite->size.x, object.sprite->size.y) * 0.5f * pixelsPerUnit;
+    return {{centre.x - reach, centre.y - reach}, {centre.x + reach, centre.y + reach}};
+}
+
+std::string Where(const Rect& r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f,%.0f)-(%.0f,%.0f)", r.min.x, r.min.y, r.max.x, r.max.y);
+    return text;
+}
+
+// Every hero in play, every label with a text and every player's button is drawn, and drawn
+// only where the layout puts it: taking it away changes pixels there and nowhere else.
+TEST(SceneRender, HeroesLabelsAndPlayerButtonsAreDrawnWhereTheLayoutPutsThem) {
+    const Mode modes[] = {
+        {"battle, four players", {{"HowManyPlayer", 4}}, 1},
+        {"battle, one player with the enemy and obstacles", {{"ObsLao", 1}}, 1},
+        {"capture, four players", {{"HowManyPlayer", 4}}, 2},
+        {"Galaxian, four players", {{"GalaxyPlayer", 4}}, 3},
+    };
+    for (const Mode& mode : modes) {
+        for (const Shape shape : kShapes) {
+            SCOPED_TRACE(std::string(mode.name) + " at " + std::to_string(shape.width) + "x" +
+                         std::to_string(shape.height));
+            DrawnScene drawn(mode, shape);
+            ASSERT_TRUE(drawn.Ready());
+            Runtime& game = drawn.Game();
+            int heroes = 0;
+            int buttons = 0;
+            int labels = 0;
+            for (const HeroInfo& info : kRoster) {
+                SceneObject* hero = game.FindByName(std::string(info.name));
+                ASSERT_NE(hero, nullptr);
+                if (!Shown(*hero) || !hero->sprite) continue;
+                ++heroes;
+                const SpriteDrawing sprite = *hero->sprite;
+                const auto [inside, outside] = drawn.Changed(
+                    SpriteBounds(game, *hero), 2, [&] { hero->sprite.reset(); },
+                    [&] { hero->sprite = sprite; });
+                EXPECT_GT(inside, 50) << info.name << " is drawn";
+                EXPECT_EQ(outside, 0)
+                    << info.name << " only at " << Where(SpriteBounds(game, *hero));
+
+                SceneObject* button = game.FindByName(std::string(info.name) + "Button");
+                ASSERT_NE(button, nullptr);
+                if (!Shown(*button)) continue;
+                ++buttons;
+                const Rect rect = game.Ui().ScreenRect(*button);
+                // In the player's own corner: Thor top left, Captain top right, Hulk bottom
+                // left, Iron bottom right.
+                const bool left = info.hero == Hero::Thor || info.hero == Hero::Hulk;
+                const bool top = info.hero == Hero::Thor || info.hero == Hero::Captain;
+                const float midX = (rect.min.x + rect.max.x) / 2;
+                const float midY = (rect.min.y + rect.max.y) / 2;
+                EXPECT_EQ(midX < shape.width / 2.0f, left) << info.name << " button";
+                EXPECT_EQ(midY < shape.height / 2.0f, top) << info.name << " button";
+                const Image image = *button->image;
+                const auto [onButton, offButton] = drawn.Changed(
+                    rect, 1, [&] { button->image.reset(); }, [&] { button->image = image; });
+                EXPECT_GT(onButton, rect.Width() * rect.Height() / 3) << info.name << " button";
+                EXPECT_EQ(offButton, 0) << info.name << " button only at " << Where(rect);
+            }
+            for (SceneObject* object : game.ObjectsInHierarchyOrder()) {
+                if (!object->ui || !object->text || object->text->text.empty() || !Shown(*object))
+                    continue;
+                ++labels;
+                const std::string text = object->text->text;
+                const Rect rect = game.Ui().ScreenRect(*object);
+                const auto [inside, outside] = drawn.Changed(
+                    rect, 2, [&] { object->text->text.clear(); },
+                    [&] { object->text->text = text; });
+                EXPECT_GT(inside, 10) << object->name << " \"" << text << "\" is drawn";
+                EXPECT_EQ(outside, 0)
+                    << object->name << " \"" << text << "\" only at " << Where(rect);
+            }
+            EXPECT_GE(heroes, mode.scene == 3 ? 0 : 1);
+            EXPECT_GE(buttons, 1);
+            EXPECT_GE(labels, 5);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sb

@@ -1,0 +1,216 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "platform/runtime.h"
+#include "platform/sdl/font_finder.h"
+#include "platform/sdl/text_cache.h"
+
+namespace sb {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+
+/// A disc with a soft rim, so blending and scaling mistakes show at its edge.
+SpriteImage SoftDisc(int size, std::uint8_t shade) {
+    SpriteImage image{size, size,
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+    const float centre = (size - 1) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float distance = std::hypot(x - centre, y - centre) / (size * 0.5f);
+            const float alpha = std::clamp((1 - distance) * 3, 0.0f, 1.0f);
+            std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>((y * size + x) * 4)];
+            // A lighter left half, so a flip or a turn changes the picture.
+            pixel[0] = pixel[1] = pixel[2] = x < size / 2 ? 255 : shade;
+            pixel[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
+        }
+    return image;
+}
+
+/// One of everything the renderer tints, scales, turns or flips, on a 320 x 200 screen where a
+/// world unit is 20 pixels.
+void BuildScene(Runtime& game) {
+    game.Sprites().Add("disc", SoftDisc(24, 120));
+    SceneObject& big = game.CreateObject("Big");
+    big.sprite = SpriteDrawing{"disc", {0.2f, 0.6f, 1, 1}, {3, 3}};
+    big.SetPosition({-4.3f, 0.2f, 0});
+    SceneObject& turned = game.CreateObject("Turned");
+    turned.sprite = SpriteDrawing{"disc", {1, 0.3f, 0.3f, 1}, {2, 2}, 1};
+    turned.SetPosition({3.1f, 1.7f, 0});
+    turned.SetRotation(33);
+    SceneObject& flipped = game.CreateObject("Flipped");
+    flipped.sprite = SpriteDrawing{"disc", {0.3f, 1, 0.3f, 0.5f}, {-2, 2}, 2};
+    flipped.SetPosition({3.5f, 1.2f, 0});  // half over Turned, half see-through
+    SceneObject& plain = game.CreateObject("Plain");
+    plain.sprite = SpriteDrawing{"disc", {1, 1, 1, 1}, {1.2f, 1.2f}};  // drawn 24 x 24: as it is
+    plain.SetPosition({0, -3, 0});
+    SceneObject& bar = game.CreateObject("Bar");  // square corners reach far out when turned
+    bar.sprite = SpriteDrawing{"", {0.9f, 0.9f, 0.2f, 1}, {4, 0.5f}, 3};
+    bar.SetPosition({-1, 2.5f, 0});
+    bar.SetRotation(20);
+    SceneObject& trail = game.CreateObject("Trail");
+    trail.line = Line{{{-7, -4, 0}, {-2, -4, 0}, {-2, -2, 0}}, 0.3f, {1, 1, 0, 1}};
+    SceneObject& panel = game.CreateObject("Panel");
+    panel.ui = UiRect{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {500, 120}};
+    panel.image = Image{"", {0, 0, 0, 0.6f}};
+    panel.text = TextLabel{"Spin 7", 60, {1, 0.9f, 0.2f, 1}, true};
+}
+
+/// A scene renderer drawing into a plain surface laid out like a window's.
+struct Canvas {
+    explicit Canvas(SceneRenderer::Method method) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        const FontFiles fonts = FindSansSerifFonts();
+        texts = std::make_unique<TextCache>(renderer, fonts);
+        scene = std::make_unique<SceneRenderer>(renderer, *texts, method);
+    }
+    ~Canvas() {
+        scene.reset();
+        texts.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::uint32_t At(int x, int y) const {
+        return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextCache> texts;
+    std::unique_ptr<SceneRenderer> scene;
+};
+
+class SceneRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(FindSansSerifFonts().regular.empty()) << "no sans-serif font installed";
+        std::string error;
+        ASSERT_TRUE(TextCache::Start(error)) << error;
+        game.AddScene(0, "Pictures", BuildScene);
+        game.ScreenSize() = {kWidth, kHeight};
+        game.LoadSceneNow(0);
+    }
+    void TearDown() override { TextCache::Stop(); }
+
+    Runtime game;
+};
+
+/// Whether two canvases hold the same picture, give or take rounding.
+::testing::AssertionResult SamePicture(const Canvas& a, const Canvas& b) {
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int difference = std::abs(static_cast<int>((a.At(x, y) >> shift) & 255) -
+                                                static_cast<int>((b.At(x, y) >> shift) & 255));
+                if (difference > 3)
+                    return ::testing::AssertionFailure() << "differs at " << x << ", " << y;
+            }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
+    // Pictures kept ready at their size and tint, and frames that redraw only what changed,
+    // against every frame drawn whole straight from the textures.
+    Canvas fastest(SceneRenderer::Method::Fastest);
+    Canvas straight(SceneRenderer::Method::Straight);
+    ASSERT_TRUE(fastest.scene->DrawIfChanged(game));
+    straight.scene->Draw(game);
+    ASSERT_TRUE(SamePicture(fastest, straight)) << "the first frame";
+    const std::uint32_t background = straight.At(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) drawn += straight.At(x, y) != background;
+    EXPECT_GT(drawn, 5000) << "the scene was drawn at all";
+
+    const auto object = [this](const char* name) { return game.FindByName(name); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"one moves under another",
+         [&] {
+             object("Turned")->SetPosition({3.4f, 1.5f, 0});
+         }},
+        {"one turns", [&] { object("Turned")->SetRotation(71); }},
+        {"a bar turns", [&] { object("Bar")->SetRotation(65); }},
+        {"one moves far",
+         [&] {
+             object("Plain")->SetPosition({-6, 3.5f, 0});
+         }},
+        {"one goes", [&] { object("Flipped")->SetActive(false); }},
+        {"and comes back", [&] { object("Flipped")->SetActive(true); }},
+        {"a label changes", [&] { object("Panel")->text->text = "Spin 12"; }},
+        {"a line bends", [&] { object("Trail")->line->points[2].x = -1; }},
+        {"draw order changes", [&] { object("Flipped")->sprite->order = 0; }},
+        {"the background changes",
+         [&] {
+             game.MainCamera().background = {0.4f, 0.3f, 0.2f, 1};
+         }},
+    };
+    int partial = 0;
+    for (const auto& c : changes) {
+        c.change();
+        ASSERT_TRUE(fastest.scene->DrawIfChanged(game)) << c.what;
+        partial += fastest.scene->LastChange() != nullptr;
+        straight.scene->Draw(game);
+        ASSERT_TRUE(SamePicture(fastest, straight)) << c.what;
+    }
+    EXPECT_GE(partial, 6) << "most of these frames redrew only a part";
+}
+
+TEST_F(SceneRendererTest, OnlyAFrameThatLooksDifferentIsDrawnAgain) {
+    Canvas canvas(SceneRenderer::Method::Fastest);
+    ASSERT_TRUE(canvas.scene->DrawIfChanged(game)) << "the first frame";
+    EXPECT_FALSE(canvas.scene->DrawIfChanged(game)) << "nothing changed";
+    game.Frame(1.0f / 60);
+    EXPECT_FALSE(canvas.scene->DrawIfChanged(game)) << "a frame went by, nothing moved";
+
+    const auto object = [this](const char* name) { return game.FindByName(name); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"moved by a pixel",
+         [&] {
+             object("Big")->SetPosition({-4.25f, 0.2f, 0});
+         }},
+        {"turned", [&] { object("Turned")->SetRotation(34); }},
+        {"tinted",
+         [&] {
+             object("Plain")->sprite->color = {1, 1, 0.9f, 1};
+         }},
+        // Same name, size and place: only the new pixels tell, so a texture that comes back at
+        // the freed one's address must not pass for the old picture.
+        {"new picture under the old name", [&] { game.Sprites().Add("disc", SoftDisc(24, 60)); }},
+        {"label text", [&] { object("Panel")->text->text = "Spin 8"; }},
+        {"background",
+         [&] {
+             game.MainCamera().background = {0.3f, 0.1f, 0.1f, 1};
+         }},
+        {"hidden", [&] { object("Flipped")->SetActive(false); }},
+        {"line", [&] { object("Trail")->line->points[2].y = -1.5f; }},
+        {"screen size",
+         [&] {
+             game.ScreenSize() = {kWidth - 10, kHeight};
+         }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        EXPECT_TRUE(canvas.scene->DrawIfChanged(game)) << c.what;
+        EXPECT_FALSE(canvas.scene->DrawIfChanged(game)) << c.what << ", then nothing";
+    }
+    canvas.scene->Invalidate();
+    EXPECT_TRUE(canvas.scene->DrawIfChanged(game)) << "the window lost its picture";
+}
+
+}  // namespace
+}  // namespace sb
