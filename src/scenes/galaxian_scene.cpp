@@ -358,8 +358,10 @@ void BuildGalaxian(Runtime& runtime) {
     OnPlate(goalIronCaptain);
 
     // The result panel, hidden until a team reaches 10; white in the light look, as the
-    // arenas' result.
-    SceneObject& panel = runtime.CreateObject("WinPanel", &canvas);
+    // arenas' result. Below a root of its own, made after the paddles, so it covers their
+    // buttons.
+    SceneObject& resultRoot = MakeInterfaceRoot(runtime, "ResultCanvas");
+    SceneObject& panel = runtime.CreateObject("WinPanel", &resultRoot);
     panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     panel.image = Image{"", kWhite};
     Label(runtime, "WinTitle", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {900, 110}),

@@ -18,8 +18,8 @@ constexpr float kPlateTextShade = 0.62f;
 
 }  // namespace
 
-SceneObject& MakeInterfaceRoot(Runtime& runtime) {
-    SceneObject& root = runtime.CreateObject("Canvas");
+SceneObject& MakeInterfaceRoot(Runtime& runtime, const std::string& name) {
+    SceneObject& root = runtime.CreateObject(name);
     root.ui = kFullScreen;
     root.Add<UIModeResolver>();
     return root;

@@ -19,7 +19,9 @@ class SceneObject;
 /// into white, so a text reads in both looks when exactly one of it and the picture behind it
 /// is white: ink on a white card, white on a coloured button. A picture that must keep its
 /// colours takes KeepInBothLooks; one with a dark picture of its own takes GiveLooks.
-SceneObject& MakeInterfaceRoot(Runtime& runtime);
+/// A scene may have more than one, each over its own part (a later root draws over an earlier
+/// one's pictures).
+SceneObject& MakeInterfaceRoot(Runtime& runtime, const std::string& name = "Canvas");
 
 /// An arena's background, the first picture of `interfaceRoot`: "Background", under the world,
 /// showing the shop's chosen background (the arenas' own when none was chosen) in both looks.

@@ -144,6 +144,29 @@ TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnySh
     }
 }
 
+// The UI draws in hierarchy order: a shown result panel must come after everything else of the
+// interface, or the players' buttons and labels would show through it.
+TEST(ArenaLayout, TheResultPanelIsDrawnOverEverythingElse) {
+    const struct {
+        int scene;
+        const char* key;
+        const char* panel;
+    } arenas[] = {{1, "HowManyPlayer", "OverPanel"},
+                  {2, "HowManyPlayer", "OverPanel"},
+                  {3, "GalaxyPlayer", "WinPanel"}};
+    for (const auto& arena : arenas) {
+        OpenArena open({1280, 720}, arena.scene, arena.key);
+        const SceneObject* panel = open.runtime.FindByName(arena.panel);
+        ASSERT_NE(panel, nullptr);
+        bool after = false;
+        for (const SceneObject* object : open.runtime.ObjectsInHierarchyOrder()) {
+            if (object == panel) after = true;
+            if (after && object->ui && object != panel && !IsUnder(object, panel))
+                ADD_FAILURE() << object->name << " is drawn over " << arena.panel;
+        }
+    }
+}
+
 TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfLabelsObstaclesAndEachOther) {
     struct Mode {
         int arena;
