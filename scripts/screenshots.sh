@@ -26,6 +26,9 @@ declare -A scripts
 scripts[menu]=$'load 0\nframes 3\n'
 # The shop after three choices: the first two items red, the last green with its marker.
 scripts[menu-shop]=$'load 0\nclick ShopButtonClicked\nclick UseBG1\nclick UseBG2\nclick UseBG3\nframes 2\n'
+# The look switched there and back in the shop: colours other than white and the dark grey
+# have turned white, then the dark grey.
+scripts[menu-toggled-twice]=$'load 0\nclick ToggleUIMode\nclick ToggleUIMode\nclick ShopButtonClicked\nclick UseBG2\nframes 2\n'
 # A background chosen in the shop, in the arena opened next.
 scripts[battle-chosen-background]=$'load 0\nclick ShopButtonClicked\nclick UseBG3\npref HowManyPlayer 4\nload 1\nframes 2\n'
 # Everyone fires a few volleys (with seed 3 Thor's shot knocks Iron out): the sparks of the hit
