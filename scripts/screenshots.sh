@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots: every scene as players meet it, each on a 16:9 (1280x720), a
-# 4:3 (1024x768) and a portrait (600x800) window, into the folder given (default
-# docs/screenshots). Builds a Release binary first, as play.sh does; runs under the dummy video
+# Makes the README's screenshots: every scene as players meet it, in the light look (NAME-SIZE.png)
+# and the dark one (NAME-dark-SIZE.png), each on a 16:9 (1280x720), a 4:3 (1024x768) and a
+# portrait (600x800) window, into the folder given (default docs/screenshots). Builds a Release binary first, as play.sh does; runs under the dummy video
 # and audio drivers, so no display is needed. Every picture comes from a script played with the
 # same seed, so the same build gives the same pictures.
-# Usage: [SCREENSHOT_SIZES="WxH ..."] scripts/screenshots.sh [OUT_DIR]
+# Usage: [SCREENSHOT_SIZES="WxH ..."] [SCREENSHOT_LOOKS="light dark"] scripts/screenshots.sh [OUT_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/docs/screenshots}"
@@ -19,9 +19,18 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-# name: script. Every script starts from no stored preferences and the same seed.
+# name: script. Every script starts from no stored preferences (but the look) and the same
+# seed. The menu is open when a script starts; the menu's own scripts open it again, so that it
+# takes the look.
 declare -A scripts
-scripts[menu]=$'frames 3\n'
+scripts[menu]=$'load 0\nframes 3\n'
+# The shop after three choices: the first two items red, the last green with its marker.
+scripts[menu-shop]=$'load 0\nclick ShopButtonClicked\nclick UseBG1\nclick UseBG2\nclick UseBG3\nframes 2\n'
+# The look switched there and back in the shop: colours other than white and the dark grey
+# have turned white, then the dark grey.
+scripts[menu-toggled-twice]=$'load 0\nclick ToggleUIMode\nclick ToggleUIMode\nclick ShopButtonClicked\nclick UseBG2\nframes 2\n'
+# A background chosen in the shop, in the arena opened next.
+scripts[battle-chosen-background]=$'load 0\nclick ShopButtonClicked\nclick UseBG3\npref HowManyPlayer 4\nload 1\nframes 2\n'
 # Everyone fires a few volleys (with seed 3 Thor's shot knocks Iron out): the sparks of the hit
 # fly, shots streak across, and Iron fades in where he will return.
 volley=$'tap Jump\ntap Jump2\ntap Jump3\ntap Jump4\nwait 0.25\n'
@@ -44,12 +53,22 @@ scripts[galaxian-three-result]=$'pref GalaxyPlayer 3\nload 3\nwait 150\n'
 
 # Other shapes on request, e.g. SCREENSHOT_SIZES="1920x1080 2560x1080 1080x1920".
 read -r -a sizes <<< "${SCREENSHOT_SIZES:-1280x720 1024x768 600x800}"
+read -r -a looks <<< "${SCREENSHOT_LOOKS:-light dark}"
 for name in $(printf '%s\n' "${!scripts[@]}" | sort); do
-  for size in "${sizes[@]}"; do
-    prefs="$work/prefs-$name-$size"
-    printf '%s' "${scripts[$name]}" > "$work/$name.txt"
-    "$binary" --window "$size" --fast --seed 3 --prefs-dir "$prefs" --script "$work/$name.txt" \
-      --screenshot "$out/$name-$size.png" > /dev/null
-    echo "$out/$name-$size.png"
+  for look in "${looks[@]}"; do
+    # The look is stored before anything opens; the arena scripts open their arena after it.
+    prefix=""
+    shot="$name"
+    if [ "$look" = dark ]; then
+      prefix=$'pref DarkMode 1\n'
+      shot="$name-dark"
+    fi
+    for size in "${sizes[@]}"; do
+      prefs="$work/prefs-$shot-$size"
+      printf '%s%s' "$prefix" "${scripts[$name]}" > "$work/$name.txt"
+      "$binary" --window "$size" --fast --seed 3 --prefs-dir "$prefs" --script "$work/$name.txt" \
+        --screenshot "$out/$shot-$size.png" > /dev/null
+      echo "$out/$shot-$size.png"
+    done
   done
 done

@@ -1,7 +1,10 @@
 #include "frontend/frontend_state.h"
 
+#include "frontend/bg_store.h"
+#include "frontend/bg_store_for_button.h"
 #include "frontend/level_loader_main_menu.h"
 #include "frontend/mute_manager.h"
+#include "frontend/prefs_holder.h"
 #include "frontend/quit.h"
 #include "platform/json_number.h"
 #include "platform/runtime.h"
@@ -31,16 +34,27 @@ nlohmann::ordered_json LoaderState() {
     return {{"slider", JsonNumber(bar->slider->value)}};
 }
 
+nlohmann::ordered_json HolderState() {
+    const BGStoreForButton* holder = BGStoreForButton::instance.Get();
+    if (!holder) return nullptr;
+    if (holder->SelectedSprite.empty()) return {{"SelectedSprite", nullptr}};
+    return {{"SelectedSprite", holder->SelectedSprite}};
+}
+
 }  // namespace
 
 void ResetFrontendState() {
     Quit::instance.Reset();
     LevelLoaderMainMenu::instance.Reset();
+    BGStore::instance.Reset();
+    BGStoreForButton::instance.Reset();
 }
 
 void ReportFrontendState(Runtime& runtime, nlohmann::ordered_json& state) {
     state["MuteManager"] = MuteState(runtime);
     state["LevelLoaderMainMenu"] = LoaderState();
+    state["PrefsHolder"] = {{"DarkMode", PrefsHolder::IsDarkMode(runtime.Prefs())}};
+    state["BGStoreForButton"] = HolderState();
 }
 
 }  // namespace sb

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "arena/arena_effects.h"
@@ -13,6 +14,7 @@
 #include "arena/kill_ledger.h"
 #include "arena/thanos_movement.h"
 #include "arena/thanos_script_smart.h"
+#include "frontend/bg_changer_shop_manager.h"
 #include "frontend/game_manager.h"
 #include "frontend/quit.h"
 #include "galaxian/pscript.h"
@@ -23,6 +25,7 @@
 #include "scenes/enemy_kit.h"
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
+#include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/match_preferences.h"
 #include "settings/preference_keys.h"
@@ -32,12 +35,15 @@ namespace sb {
 
 namespace {
 
+// The light look: labels stand on white plates in ink or in a deep shade of their hero's
+// colour, so they read over any background the shop offers. The dark look swaps each plate to
+// the dark grey and each text to white.
 constexpr Color kWhite{1, 1, 1, 1};
-/// Text on the bright player buttons.
+/// Text on light buttons and on the plates.
 constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
-constexpr Color kCaption{0.72f, 0.72f, 0.8f, 1};
+constexpr Color kCaption{0.38f, 0.38f, 0.44f, 1};
 /// Opaque: nothing of the arena may show through the result.
-constexpr Color kPanelColour{0.07f, 0.07f, 0.1f, 1};
+constexpr Color kPanelColour = kWhite;
 
 // The screen layout, in reference pixels. Landscape: at least 1920 x 1080 of them are visible
 // at every shape; portrait (the UI turns with the screen) at least 1080 x 1440, so there each
@@ -117,10 +123,20 @@ UiRect StatRect(const Seat& seat, const CornerMetrics& m, const StatRow& row) {
                  {m.column, row.height});
 }
 
-/// Lays `object` out by `row` of the corner column in both orientations.
-void PlaceStat(SceneObject& object, const Seat& seat, StatRow CornerMetrics::*row) {
-    object.ui = StatRect(seat, kLandscape, kLandscape.*row);
-    object.portraitUi = StatRect(seat, kPortrait, kPortrait.*row);
+/// The whole column beside the button, from the name to the ammunition.
+StatRow ColumnRow(const CornerMetrics& m) {
+    return {0, m.ammoNumber.top + m.ammoNumber.height, 0};
+}
+
+/// A row of the column inside the plate that spans it.
+UiRect PlateRow(const CornerMetrics& m, const StatRow& row) {
+    return Place({0.5f, 0}, {0.5f, 0}, {0, row.top}, {m.column, row.height});
+}
+
+/// Lays `object` out by `row` of the corner column's plate in both orientations.
+void PlaceStat(SceneObject& object, StatRow CornerMetrics::*row) {
+    object.ui = PlateRow(kLandscape, kLandscape.*row);
+    object.portraitUi = PlateRow(kPortrait, kPortrait.*row);
     object.text->fontSize = (kLandscape.*row).fontSize;
     object.text->portraitFontSize = (kPortrait.*row).fontSize;
 }
@@ -202,37 +218,43 @@ struct CornerPieces {
     SceneObject* ammunition = nullptr;
 };
 
-CornerPieces MakeCorner(Runtime& runtime, Hero hero, ArenaKind kind) {
+CornerPieces MakeCorner(Runtime& runtime, SceneObject& canvas, Hero hero, ArenaKind kind) {
     const HeroInfo& info = Info(hero);
     const Seat& seat = kSeats[IndexOf(hero)];
-    const Color colour = HeroColour(hero);
+    const Color colour = OnPlateShade(HeroColour(hero));
     const std::string name(info.name);
     CornerPieces corner;
-    SceneObject& button = runtime.CreateObject(name + "Button");
+    SceneObject& button = runtime.CreateObject(name + "Button", &canvas);
     button.ui = PadRect(seat, kLandscape);
     button.portraitUi = PadRect(seat, kPortrait);
-    // Round: the corners outside the disc do not take touches.
+    // Round: the corners outside the disc do not take touches. Drawn for either look.
     button.image = Image{art::PlayerButton(hero), kWhite, 0.1f};
+    KeepInBothLooks(button);
     button.touchButton = TouchButton{std::string(info.button)};
     corner.button = &button;
 
+    // The column beside the button stands on a plate of its own.
+    SceneObject& plate = runtime.CreateObject(name + "StatsPlate", &button);
+    plate.ui = StatRect(seat, kLandscape, ColumnRow(kLandscape));
+    plate.portraitUi = StatRect(seat, kPortrait, ColumnRow(kPortrait));
+    OnPlate(plate);
     // Named after the virtual button it presses; the key as the keyboard in use labels it.
-    SceneObject& label = Label(runtime, std::string(info.button) + "Label", &button, {},
+    SceneObject& label = Label(runtime, std::string(info.button) + "Label", &plate, {},
                                Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 0, colour);
     label.text->display = true;
-    PlaceStat(label, seat, &CornerMetrics::name);
-    SceneObject& scoreCaption = Caption(runtime, name + "PointCaption", &button, {},
+    PlaceStat(label, &CornerMetrics::name);
+    SceneObject& scoreCaption = Caption(runtime, name + "PointCaption", &plate, {},
                                         kind == ArenaKind::Capture ? "BASES" : "POINTS", 0, colour);
-    PlaceStat(scoreCaption, seat, &CornerMetrics::scoreCaption);
-    corner.points = &Label(runtime, name + "PointText", &button, {}, "0", 0, colour);
+    PlaceStat(scoreCaption, &CornerMetrics::scoreCaption);
+    corner.points = &Label(runtime, name + "PointText", &plate, {}, "0", 0, colour);
     corner.points->text->display = true;
-    PlaceStat(*corner.points, seat, &CornerMetrics::scoreNumber);
+    PlaceStat(*corner.points, &CornerMetrics::scoreNumber);
     SceneObject& ammoCaption =
-        Caption(runtime, name + "AmmoCaption", &button, {}, "AMMO", 0, colour);
-    PlaceStat(ammoCaption, seat, &CornerMetrics::ammoCaption);
-    corner.ammunition = &Label(runtime, name + "LeftBulletText", &button, {}, "5", 0, colour);
+        Caption(runtime, name + "AmmoCaption", &plate, {}, "AMMO", 0, colour);
+    PlaceStat(ammoCaption, &CornerMetrics::ammoCaption);
+    corner.ammunition = &Label(runtime, name + "LeftBulletText", &plate, {}, "5", 0, colour);
     corner.ammunition->text->display = true;
-    PlaceStat(*corner.ammunition, seat, &CornerMetrics::ammoNumber);
+    PlaceStat(*corner.ammunition, &CornerMetrics::ammoNumber);
     return corner;
 }
 
@@ -318,14 +340,16 @@ SceneObject& WinnerLine(Runtime& runtime, const std::string& name, SceneObject& 
     glow.ui = Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight});
     glow.image = Image{art::kSpark, {colour.r, colour.g, colour.b, 0.45f}};
     glow.image->catchesClicks = false;
+    KeepInBothLooks(glow);
     SceneObject& portrait = runtime.CreateObject(name + "Picture", &glow);
     portrait.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     portrait.image = Image{picture, kWhite};
     portrait.image->catchesClicks = false;
+    KeepInBothLooks(portrait);
     SceneObject& words = Label(runtime, name + "Words", &line,
                                Place({0, 0.5f}, {0, 0.5f}, {kWinnerHeight + 24, 0},
                                      {kWinnerWidth - kWinnerHeight - 24, kWinnerHeight}),
-                               text, kWinnerFont, colour, TextAlign::Left);
+                               text, kWinnerFont, OnPlateShade(colour), TextAlign::Left);
     words.text->display = true;
     line.SetActive(false);
     return line;
@@ -339,13 +363,19 @@ SceneObject& PanelButton(Runtime& runtime, const std::string& name, SceneObject&
               primary ? kInk : kWhite);
     button.text->display = true;
     button.image = Image{primary ? art::kButtonLight : art::kButtonDark, kWhite};
+    // The two trade frames in the dark look, as their captions trade ink and white.
+    if (primary)
+        GiveLooks(button, art::kButtonLight, art::kButtonDark);
+    else
+        GiveLooks(button, art::kButtonDark, art::kButtonLight);
     button.button = Button{std::move(onClick)};
     return button;
 }
 
-ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& gameManager) {
+ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind kind,
+                             GameManager& gameManager) {
     ResultPieces pieces;
-    SceneObject& panel = runtime.CreateObject("OverPanel");
+    SceneObject& panel = runtime.CreateObject("OverPanel", &canvas);
     panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     panel.image = Image{"", kPanelColour};
     pieces.panel = &panel;
@@ -374,7 +404,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, ArenaKind kind, GameManager& game
     for (const HeroInfo& info : kRoster) {
         SceneObject& result =
             Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 64), "",
-                  kRowFont, HeroColour(info.hero), TextAlign::Left);
+                  kRowFont, OnPlateShade(HeroColour(info.hero)), TextAlign::Left);
         // The rows are padded with spaces that line up in no font: the colons are put in one
         // column instead, and the numbers in a fixed-width face line up below each other.
         result.text->monospace = true;
@@ -434,15 +464,42 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     runtime.MainCamera().orthographicHalfHeight = 5;
     runtime.Ui().SetTurnsWithScreen(true);
 
+    // The interface, all below one root that applies the stored look; first the backgrounds:
+    // the arena's (or the shop's choice), the obstacle mode's floor over it, and the shade that
+    // dims both in the dark look.
+    SceneObject& canvas = MakeInterfaceRoot(runtime);
+    MakeArenaBackdrop(runtime, canvas);
+    const ObjectHandle bgNew = MakeObstacleScenery(runtime);
+    bgNew->SetParent(&canvas);
+    // It covers the background, so it shows the shop's choice too.
+    KeepInBothLooks(*bgNew);
+    bgNew->Add<BGChangerShopManager>();
+    MakeBackgroundShade(runtime, canvas);
+
     // World. The heroes come before the controller, so their steering is published before the
     // roster set-up hides anyone.
-    Backdrop(runtime, "Background", art::kBackgroundArena);
-    const ObjectHandle bgNew = MakeObstacleScenery(runtime);
     const ObjectHandle brick = MakeObstacles(runtime);
     std::array<SceneObject*, 4> heroes{};
     for (const HeroInfo& info : kRoster) heroes[IndexOf(info.hero)] = &MakeHero(runtime, info.hero);
     const EnemyObjects thanos = MakeThanos(runtime);
     const EnemyObjects smartThanos = MakeSmartThanos(runtime);
+    // The enemies' counts join the interface, each with its caption on one plate.
+    for (const EnemyObjects& enemy : {thanos, smartThanos}) {
+        for (const ObjectHandle& handle : {enemy.pointText, enemy.pointText2}) {
+            SceneObject& count = *handle.Get();
+            count.SetParent(&canvas);
+            for (SceneObject* label : runtime.Ui().TextsBelow(count)) {
+                OnPlate(*label);
+                label->text->color = OnPlateShade(label->text->color);
+                if (label == &count || !label->ui || !count.ui) continue;
+                for (std::optional<UiRect>* rect : {&label->ui, &label->portraitUi}) {
+                    if (!*rect) continue;
+                    (*rect)->offset.y = 0;
+                    (*rect)->size.x = count.ui->size.x;
+                }
+            }
+        }
+    }
 
     // Managers.
     // The back key works even when the arena is the first scene opened (scripts, tests).
@@ -465,21 +522,23 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
             hud.push_back(label.Get());
     std::array<CornerPieces, 4> corners{};
     for (const HeroInfo& info : kRoster) {
-        corners[IndexOf(info.hero)] = MakeCorner(runtime, info.hero, kind);
+        corners[IndexOf(info.hero)] = MakeCorner(runtime, canvas, info.hero, kind);
         hud.push_back(corners[IndexOf(info.hero)].button);
     }
     const bool capture = kind == ArenaKind::Capture;
     SceneObject& countDown =
-        Label(runtime, "CountDownText", nullptr, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 160}),
-              capture ? "Time\n50" : "Time\n100", 64, kWhite);
+        Label(runtime, "CountDownText", &canvas, Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {340, 160}),
+              capture ? "Time\n50" : "Time\n100", 64, kInk);
+    OnPlate(countDown);
     countDown.portraitUi = Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {260, 150});
     countDown.text->portraitFontSize = 56;
     countDown.text->display = true;
     SceneObject& home =
-        Label(runtime, "HomeButton", nullptr, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, kHomeSize),
-              "Home", 40, kWhite);
+        Label(runtime, "HomeButton", &canvas, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, kHomeSize),
+              "Home", 40, kInk);
     home.text->display = true;
-    home.image = Image{art::kButtonDark, kWhite};
+    home.image = Image{art::kButtonLight, kWhite};
+    GiveLooks(home, art::kButtonLight, art::kButtonDark);
     home.button = Button{[&gameManager] { gameManager.MainMenu(); }};
     hud.insert(hud.end(), {&countDown, &home});
 
@@ -501,7 +560,7 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     if (addField) addField(runtime, field);
 
     AddEffects(runtime, heroes, thanos, smartThanos);
-    const ResultPieces result = MakeResultPanel(runtime, kind, gameManager);
+    const ResultPieces result = MakeResultPanel(runtime, canvas, kind, gameManager);
 
     // The controller, last: it needs every reference above.
     ButtonCrossScript& arena = runtime.CreateObject("ButtonCrossScript").Add<ButtonCrossScript>();

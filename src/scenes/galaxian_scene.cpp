@@ -15,6 +15,7 @@
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
 #include "scenes/scene_list.h"
+#include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/object_tags.h"
 #include "sounds/sound_manager_galaxian.h"
@@ -49,9 +50,11 @@ constexpr float kLostZoneDepth = 10;
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
-constexpr Color kCaption{0.72f, 0.72f, 0.8f, 1};
+/// On the white result panel.
+constexpr Color kCaption{0.38f, 0.38f, 0.44f, 1};
 constexpr Color kEdgeColour{0.36f, 0.4f, 0.55f, 1};
-// The two teams: the mix of their heroes' colours, brightened for the dark background.
+// The two teams: the mix of their heroes' colours, brightened for the dark background. Labels
+// on white plates take a deep shade of them.
 constexpr Color kThorHulkColour{0.65f, 0.85f, 0.25f, 1};
 constexpr Color kIronCaptainColour{0.8f, 0.45f, 0.95f, 1};
 
@@ -226,6 +229,11 @@ SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneOb
               52, primary ? kInk : kWhite);
     button.text->display = true;
     button.image = Image{primary ? art::kButtonLight : art::kButtonDark, kWhite};
+    // The two trade frames in the dark look, as their captions trade ink and white.
+    if (primary)
+        GiveLooks(button, art::kButtonLight, art::kButtonDark);
+    else
+        GiveLooks(button, art::kButtonDark, art::kButtonLight);
     button.button = Button{[action] {
         if (GalaxianManager* manager = GalaxianManager::instance.Get()) (manager->*action)();
     }};
@@ -236,7 +244,11 @@ SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneOb
 
 void BuildGalaxian(Runtime& runtime) {
     runtime.Ui().SetTurnsWithScreen(true);
-    Backdrop(runtime, "Background", art::kBackgroundArena);
+    // Like every arena: the interface below one root that applies the stored look, over the
+    // background the shop chose and its shade.
+    SceneObject& canvas = MakeInterfaceRoot(runtime);
+    MakeArenaBackdrop(runtime, canvas);
+    MakeBackgroundShade(runtime, canvas);
 
     // First: everything placed from the visible size when it is created must see the fitted view.
     CameraFit& fit = runtime.CreateObject("CameraFit").Add<CameraFit>();
@@ -305,12 +317,12 @@ void BuildGalaxian(Runtime& runtime) {
     // Team names in the bands: beside the column of the team's first corner from the middle
     // (IronCaptain top right, ThorHulk bottom left, mirrored through the middle); in portrait,
     // where the corners take the width, under and over them.
-    const auto teamName = [&runtime](const std::string& name, const std::string& text, Color colour,
-                                     bool left) {
+    const auto teamName = [&runtime, &canvas](const std::string& name, const std::string& text,
+                                              Color colour, bool left) {
         const Corner& corner = kCorners[IndexOf(left ? Hero::Hulk : Hero::Captain)];
         const float beside = kCornerMargin + kPadSide + kColumnGap + kColumnWidth + 40;
         SceneObject& label = Label(
-            runtime, name, nullptr,
+            runtime, name, &canvas,
             Place(corner.anchor, {corner.anchor.x, 0.5f},
                   {corner.side * beside, corner.anchor.y == 0 ? kCornerMargin + kPadSide / 2
                                                               : -kCornerMargin - kPadSide / 2},
@@ -327,31 +339,39 @@ void BuildGalaxian(Runtime& runtime) {
     SceneObject* scores[4] = {};
     for (const HeroInfo& info : kRoster) {
         SceneObject& score =
-            Label(runtime, std::string(info.name) + "ScoreText", nullptr,
+            Label(runtime, std::string(info.name) + "ScoreText", &canvas,
                   ColumnRect(kCorners[IndexOf(info.hero)], kNameHeight, kScoreHeight), "0", 96,
-                  HeroColour(info.hero));
+                  OnPlateShade(HeroColour(info.hero)));
         score.text->display = true;
+        OnPlate(score);
         scores[IndexOf(info.hero)] = &score;
     }
 
     // Goal banners over the middle of the field, above the ball waiting to be served.
-    SceneObject& goalThorHulk = Banner(runtime, "TempWinThorHulk", nullptr, {0.5f, 0.5f}, {0, -150},
-                                       "GOAL!  THOR \xC2\xB7 HULK", 84, kThorHulkColour);
+    SceneObject& goalThorHulk =
+        Banner(runtime, "TempWinThorHulk", &canvas, {0.5f, 0.5f}, {0, -150},
+               "GOAL!  THOR \xC2\xB7 HULK", 84, OnPlateShade(kThorHulkColour));
     SceneObject& goalIronCaptain =
-        Banner(runtime, "TempWinIronCaptain", nullptr, {0.5f, 0.5f}, {0, -150},
-               "GOAL!  IRON \xC2\xB7 CAPTAIN", 84, kIronCaptainColour);
+        Banner(runtime, "TempWinIronCaptain", &canvas, {0.5f, 0.5f}, {0, -150},
+               "GOAL!  IRON \xC2\xB7 CAPTAIN", 84, OnPlateShade(kIronCaptainColour));
+    OnPlate(goalThorHulk);
+    OnPlate(goalIronCaptain);
 
-    // The result panel, hidden until a team reaches 10.
-    SceneObject& panel = runtime.CreateObject("WinPanel");
+    // The result panel, hidden until a team reaches 10; white in the light look, as the
+    // arenas' result. Below a root of its own, made after the paddles, so it covers their
+    // buttons.
+    SceneObject& resultRoot = MakeInterfaceRoot(runtime, "ResultCanvas");
+    SceneObject& panel = runtime.CreateObject("WinPanel", &resultRoot);
     panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-    panel.image = Image{"", {0.05f, 0.05f, 0.08f, 0.9f}};
+    panel.image = Image{"", kWhite};
     Label(runtime, "WinTitle", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {900, 110}),
           "MATCH OVER", 72, kCaption)
         .text->display = true;
     SceneObject& winThorHulk = Banner(runtime, "WinThorHulk", &panel, {0.5f, 0.5f}, {0, -60},
-                                      "THOR \xC2\xB7 HULK WIN", 100, kThorHulkColour);
-    SceneObject& winIronCaptain = Banner(runtime, "WinIronCaptain", &panel, {0.5f, 0.5f}, {0, -60},
-                                         "IRON \xC2\xB7 CAPTAIN WIN", 100, kIronCaptainColour);
+                                      "THOR \xC2\xB7 HULK WIN", 100, OnPlateShade(kThorHulkColour));
+    SceneObject& winIronCaptain =
+        Banner(runtime, "WinIronCaptain", &panel, {0.5f, 0.5f}, {0, -60},
+               "IRON \xC2\xB7 CAPTAIN WIN", 100, OnPlateShade(kIronCaptainColour));
     // The winning team's two heroes either side of their banner.
     for (const auto& [banner, team] : {std::pair{&winThorHulk, GalaxianTeam::ThorHulk},
                                        std::pair{&winIronCaptain, GalaxianTeam::IronCaptain}}) {
@@ -364,6 +384,7 @@ void BuildGalaxian(Runtime& runtime) {
                                {0, 0}, {130, 130});
             picture.image = Image{art::Hero(info.hero), kWhite};
             picture.image->catchesClicks = false;
+            KeepInBothLooks(picture);
             side = 1;
         }
     }

@@ -5,14 +5,23 @@
 #include <vector>
 
 #include "frontend/alpha_button.h"
+#include "frontend/bg_store.h"
+#include "frontend/bg_store_for_button.h"
+#include "frontend/draw_line_script.h"
 #include "frontend/level_loader_main_menu.h"
+#include "frontend/main_menu_bugs.h"
+#include "frontend/makdi_ka_jhala.h"
 #include "frontend/mute_manager.h"
 #include "frontend/player_manager.h"
 #include "frontend/quit.h"
+#include "frontend/spider_main_menu_script.h"
+#include "frontend/ui_controller.h"
 #include "platform/runtime.h"
 #include "scenes/arena_art.h"
+#include "scenes/game_art.h"
 #include "scenes/menu_art.h"
 #include "scenes/scene_list.h"
+#include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/hero_roster.h"
 #include "settings/mode_actions.h"
@@ -79,9 +88,9 @@ struct Panel {
 
 /// A panel: a full-screen dimming layer that takes every touch meant for what lies below, and
 /// a card in the middle. Hidden.
-Panel MakePanel(Runtime& runtime, const std::string& name, const std::string& title,
-                Vec2 cardSize = kCardSize) {
-    SceneObject& root = runtime.CreateObject(name);
+Panel MakePanel(Runtime& runtime, SceneObject& canvas, const std::string& name,
+                const std::string& title, Vec2 cardSize = kCardSize) {
+    SceneObject& root = runtime.CreateObject(name, &canvas);
     root.ui = kFullScreen;
     root.image = Image{kMenuDimSprite, kWhite};
     SceneObject& card = runtime.CreateObject(name + "Card", &root);
@@ -141,25 +150,26 @@ std::string PlayersCaption(int players) {
     return std::to_string(players) + (players == 1 ? " player" : " players");
 }
 
-void BuildMainScreen(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager& menu) {
-    SceneObject& backdrop = runtime.CreateObject("Background");
-    backdrop.ui = kFullScreen;
-    backdrop.image = Image{kMenuBackgroundSprite, kWhite};
-    backdrop.image->catchesClicks = false;
+void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
+                     PlayerManager& menu) {
+    // Behind the creatures that wander over the menu; everything else is in front of them.
+    SceneObject& backdrop = Backdrop(runtime, "Background", kMenuBackgroundSprite, &canvas);
+    GiveLooks(backdrop, kMenuBackgroundSprite, kMenuBackgroundDarkSprite);
 
-    Label(runtime, "Title", nullptr, Centred({0, -340}, {1500, 200}), "SPIN BRAWL", 150, kInk);
-    SceneObject& tagline = Label(runtime, "Tagline", nullptr, Centred({0, -215}, {1400, 70}),
+    Label(runtime, "Title", &canvas, Centred({0, -340}, {1500, 200}), "SPIN BRAWL", 150, kInk);
+    SceneObject& tagline = Label(runtime, "Tagline", &canvas, Centred({0, -215}, {1400, 70}),
                                  "One button each. Spin, walk, fire!", 46, kInk);
     tagline.text->bold = false;
     for (const HeroInfo& info : kRoster) {
-        SceneObject& hero = runtime.CreateObject("Menu" + std::string(info.name), nullptr);
+        SceneObject& hero = runtime.CreateObject("Menu" + std::string(info.name), &canvas);
         hero.ui = Centred({-225.0f + 150 * IndexOf(info.hero), -90}, {110, 110});
         hero.image = Image{HeroSprite(info.hero), kWhite};
         hero.image->catchesClicks = false;
+        KeepInBothLooks(hero);
     }
 
     // The first button made is where the menu keys start.
-    MenuButton(runtime, "PlayerChoice", nullptr, Centred({0, 90}, {600, 160}), "Play", kOrange,
+    MenuButton(runtime, "PlayerChoice", &canvas, Centred({0, 90}, {600, 160}), "Play", kOrange,
                Call(manager, &PlayerManager::PlayerChoice), 70);
     const ButtonEntry row[] = {
         {"OnlineButton", "Online", &PlayerManager::OnlineButton},
@@ -170,14 +180,14 @@ void BuildMainScreen(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager
     float x = -570;
     for (const auto& entry : row) {
         SceneObject& button =
-            MenuButton(runtime, entry.name, nullptr, Centred({x, 280}, {350, 115}), entry.caption,
+            MenuButton(runtime, entry.name, &canvas, Centred({x, 280}, {350, 115}), entry.caption,
                        kBlue, Call(manager, entry.handler), 44);
         if (entry.handler == &PlayerManager::OnlineButton) menu.OnlineWalaButton = button.Handle();
         x += 380;
     }
 
     // The quiz banner closes itself; its handler only clicks.
-    SceneObject& quiz = runtime.CreateObject("QuizBanner");
+    SceneObject& quiz = runtime.CreateObject("QuizBanner", &canvas);
     quiz.ui = Place({0, 1}, {0, 1}, {30, -30}, {540, 150});
     quiz.image = Image{kMenuCardSprite, kWhite};
     BodyText(runtime, "QuizText", quiz, Place({0, 0.5f}, {0, 0.5f}, {20, 0}, {230, 120}),
@@ -196,7 +206,7 @@ void BuildMainScreen(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager
     };
 
     // The mute switch with its two pictures: muted first, sound on second.
-    SceneObject& mute = runtime.CreateObject("MutePressed");
+    SceneObject& mute = runtime.CreateObject("MutePressed", &canvas);
     mute.ui = Place({1, 0}, {1, 0}, {-30, 30}, {130, 130});
     mute.image = Image{kMenuRoundSprite, kBlue};
     mute.Add<AlphaButton>();
@@ -212,10 +222,24 @@ void BuildMainScreen(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager
         switcher.images.push_back(picture.Handle());
     }
     switcher.images[0]->SetActive(false);
+
+    // The look toggle beside it: its picture shows the look in use.
+    SceneObject& look = runtime.CreateObject("ToggleUIMode", &canvas);
+    look.ui = Place({1, 0}, {1, 0}, {-190, 30}, {130, 130});
+    look.image = Image{art::kIconLightLook, kWhite};
+    // The icons are drawn in their own colours for either look.
+    KeepInBothLooks(look);
+    look.Add<AlphaButton>();
+    UIController& toggle = look.Add<UIController>();
+    toggle.UIModeImages = {art::kIconDarkLook, art::kIconLightLook};
+    look.button = Button{[controller = Ref<UIController>(&toggle)] {
+        if (UIController* target = controller.Get()) target->ToggleUIMode();
+    }};
 }
 
-void BuildControlPanel(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager& menu) {
-    const Panel panel = MakePanel(runtime, "ControlPanel", "Controls", {1600, 940});
+void BuildControlPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
+                       PlayerManager& menu) {
+    const Panel panel = MakePanel(runtime, canvas, "ControlPanel", "Controls", {1600, 940});
     SceneObject& card = *panel.card;
     BodyText(runtime, "HowToPlay", card, Place({0.5f, 0}, {0.5f, 0}, {0, 150}, {1400, 60}),
              "Hold your button to walk  ·  press to turn the other way  ·  let go to fire");
@@ -227,6 +251,7 @@ void BuildControlPanel(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
         swatch.ui = Place({0.5f, 0}, {0.5f, 0}, {-680, y + 5}, {60, 60});
         swatch.image = Image{kPadSprite, HeroColour(info.hero)};
         swatch.image->catchesClicks = false;
+        KeepInBothLooks(swatch);
         const std::string n = std::to_string(i + 1);
         const auto cell = [&](const std::string& name, float x, float width,
                               const std::string& text) -> TextLabel& {
@@ -260,10 +285,10 @@ void BuildControlPanel(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
 }
 
 /// A panel with a few lines of text and its buttons at the foot.
-ObjectHandle TextPanel(Runtime& runtime, Ref<PlayerManager> manager, const std::string& name,
-                       const std::string& title, const std::string& text,
+ObjectHandle TextPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
+                       const std::string& name, const std::string& title, const std::string& text,
                        std::initializer_list<ButtonEntry> buttons) {
-    const Panel panel = MakePanel(runtime, name, title, {1300, 700});
+    const Panel panel = MakePanel(runtime, canvas, name, title, {1300, 700});
     BodyText(runtime, name + "Text", *panel.card, Centred({0, -20}, {1100, 300}), text, 44);
     float x = buttons.size() > 1 ? -200 : 0;
     for (const ButtonEntry& button : buttons) {
@@ -274,24 +299,23 @@ ObjectHandle TextPanel(Runtime& runtime, Ref<PlayerManager> manager, const std::
     return panel.root->Handle();
 }
 
-void BuildInfoPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager& menu) {
+void BuildInfoPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
+                     PlayerManager& menu) {
     menu.CreditsPanel = TextPanel(
-        runtime, manager, "CreditsPanel", "Credits",
+        runtime, canvas, manager, "CreditsPanel", "Credits",
         "Spin Brawl, a party game for one screen.\nMade by the Spin Brawl team with SDL2, "
         "Box2D, nlohmann-json and the DejaVu fonts.\nThanks for playing!",
         {{"closeCreditPanel", "Close", &PlayerManager::closeCreditPanel}});
     menu.NoticePanel =
-        TextPanel(runtime, manager, "NoticePanel", "Online",
+        TextPanel(runtime, canvas, manager, "NoticePanel", "Online",
                   "Online play is not here yet.\nGather your friends around this screen instead!",
                   {{"closeNoticePanel", "OK", &PlayerManager::closeNoticePanel},
                    {"LoginButton", "Try again", &PlayerManager::LoginButton}});
-    menu.ShopPanel =
-        TextPanel(runtime, manager, "ShopPanel", "Backgrounds", "New backgrounds are on their way.",
-                  {{"BackShopButtonClicked", "Back", &PlayerManager::BackShopButtonClicked}});
 }
 
-void BuildPlayerPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManager& menu) {
-    const Panel choice = MakePanel(runtime, "PlayerChoicePanel", "How many players?");
+void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
+                       PlayerManager& menu) {
+    const Panel choice = MakePanel(runtime, canvas, "PlayerChoicePanel", "How many players?");
     const Handler counts[] = {&PlayerManager::ButtonOne, &PlayerManager::ButtonTwo,
                               &PlayerManager::ButtonThree, &PlayerManager::ButtonFour};
     const char* names[] = {"ButtonOne", "ButtonTwo", "ButtonThree", "ButtonFour"};
@@ -311,8 +335,9 @@ void BuildPlayerPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
         for (const ModeAction& action : kModeActions)
             if (PlayersOf(action.name) == players) modes.push_back(&action);
         const int rows = static_cast<int>(modes.size() + 1) / 2;
-        const Panel panel = MakePanel(runtime, "Panel" + std::string(kCountWords[players - 1]),
-                                      PlayersCaption(players), {1300, 370.0f + 135 * rows});
+        const Panel panel =
+            MakePanel(runtime, canvas, "Panel" + std::string(kCountWords[players - 1]),
+                      PlayersCaption(players), {1300, 370.0f + 135 * rows});
         for (std::size_t slot = 0; slot < modes.size(); ++slot) {
             const ModeAction& action = *modes[slot];
             const bool alone = slot + 1 == modes.size() && slot % 2 == 0;
@@ -330,12 +355,129 @@ void BuildPlayerPanels(Runtime& runtime, Ref<PlayerManager> manager, PlayerManag
     }
 }
 
+// The shop's items: three to a row, each a frame around its background's picture with the
+// name, the use and watch-video buttons and, while chosen, the marker.
+constexpr Vec2 kShopCardSize{1640, 1060};
+constexpr Vec2 kItemSize{480, 340};
+constexpr Vec2 kPreviewSize{440, 248};
+/// The frame of an item before any choice; the shop marks chosen ones green, earlier ones red.
+constexpr Color kItemFrame = kWhite;
+
+/// One item panel. Its children 0, 1 and 3 are fixed: the picture, the unlock control and the
+/// marker; the buttons and the name come after.
+/// What the shop calls a background: its picture's name without the "Background" in front.
+std::string TitleOf(const std::string& sprite) {
+    constexpr std::string_view kPrefix = "Background";
+    return sprite.starts_with(kPrefix) ? sprite.substr(kPrefix.size()) : sprite;
+}
+
+void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size_t index,
+              const std::string& background) {
+    const std::string n = std::to_string(index + 1);
+    const float x = (static_cast<float>(index % 3) - 1) * (kItemSize.x + 40);
+    const float y = 165 + static_cast<float>(index / 3) * (kItemSize.y + 20);
+    SceneObject& item = runtime.CreateObject("BGItem" + n, &card);
+    item.ui = Place({0.5f, 0}, {0.5f, 0}, {x, y}, kItemSize);
+    item.image = Image{kMenuCardSprite, kItemFrame};
+    item.image->catchesClicks = false;
+
+    SceneObject& preview = runtime.CreateObject("BGPreview" + n, &item);
+    preview.ui = Place({0.5f, 0}, {0.5f, 0}, {0, 18}, kPreviewSize);
+    preview.image = Image{background, kWhite};
+    preview.image->catchesClicks = false;
+    KeepInBothLooks(preview);
+
+    // Every background is free for now; the badge stands where a lock would.
+    SceneObject& unlock = Label(runtime, "BGUnlock" + n, &item,
+                                Place({0, 0}, {0, 0}, {32, 30}, {112, 46}), "FREE", 28, kWhite);
+    unlock.image = Image{kMenuButtonSprite, kTeal};
+    unlock.image->catchesClicks = false;
+
+    const auto handler = [store](void (BGStore::*operation)()) {
+        return [store, operation] {
+            if (BGStore* target = store.Get()) (target->*operation)();
+        };
+    };
+    MenuButton(runtime, "UseBG" + n, &item, Place({0.5f, 1}, {0.5f, 1}, {-112, -12}, {210, 62}),
+               "Use", kOrange, handler(&BGStore::USeButtonForBGClicked), 36);
+
+    SceneObject& marker = Label(runtime, "BGInUse" + n, &item,
+                                Place({1, 0}, {1, 0}, {-32, 30}, {170, 46}), "✓ IN USE", 28, kInk);
+    marker.image = Image{kMenuButtonSprite, kWhite};
+    marker.image->catchesClicks = false;
+    marker.SetActive(false);
+
+    MenuButton(runtime, "WatchVideo" + n, &item, Place({0.5f, 1}, {0.5f, 1}, {112, -12}, {210, 62}),
+               "▶ Video", kTeal, handler(&BGStore::WatchVideoButton), 34);
+    SceneObject& name =
+        Label(runtime, "BGName" + n, &item, Place({0, 0}, {0, 1}, {32, 252}, {200, 50}),
+              TitleOf(background), 32, kInk);
+    name.image = Image{kMenuButtonSprite, kWhite};
+    name.image->catchesClicks = false;
+}
+
+ObjectHandle BuildShopPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
+                            BGStore& store) {
+    const Panel panel = MakePanel(runtime, canvas, "ShopPanel", "Backgrounds", kShopCardSize);
+    const std::vector<std::string> backgrounds = art::ShopBackgrounds();
+    for (std::size_t i = 0; i < backgrounds.size(); ++i)
+        ShopItem(runtime, *panel.card, Ref<BGStore>(&store), i, backgrounds[i]);
+    FootButton(runtime, "BackShopButtonClicked", *panel.card, "Back",
+               Call(manager, &PlayerManager::BackShopButtonClicked));
+    return panel.root->Handle();
+}
+
+/// The creatures of the menu, in the world between the backdrop and the buttons: insects
+/// wandering (one leaves a trail), and a spider on its thread at the left edge.
+void BuildCreatures(Runtime& runtime) {
+    const auto body = [](SceneObject& object, float radius) {
+        // Kinematic triggers: moved by their velocity, never pushed, touching nothing.
+        BodyDef def;
+        def.kind = BodyKind::Kinematic;
+        def.collider.shape = ColliderShape::Circle;
+        def.collider.radius = radius;
+        def.collider.trigger = true;
+        object.AddBody(def);
+    };
+    const char* insects[] = {art::kInsectLadybird, art::kInsectBeetle, art::kInsectBeetle};
+    for (std::size_t i = 0; i < std::size(insects); ++i) {
+        SceneObject& insect = runtime.CreateObject("Bug" + std::to_string(i + 1));
+        insect.sprite = SpriteDrawing{insects[i], kWhite, {0.7f, 0.7f}, 5};
+        body(insect, 0.3f);
+        insect.Add<MainMenuBugs>();
+        if (i != 0) continue;
+        SceneObject& joint = runtime.CreateObject("TrailJoint");
+        DrawLineScript& trail = insect.Add<DrawLineScript>();
+        trail.JointPosition = joint.Handle();
+        trail.LinePrefab =
+            Template{"Trail", [](SceneObject& line) {
+                         line.line = Line{{{}, {}}, 0.05f, {1, 0.55f, 0.2f, 0.6f}, 4};
+                     }};
+    }
+
+    const float x = 0.8f - runtime.VisibleHalfWidth();
+    SceneObject& spider = runtime.CreateObject("Spider");
+    spider.SetPosition({x, 1.5f, 0});
+    spider.sprite = SpriteDrawing{art::kSpider, kWhite, {0.9f, 0.9f}, 6};
+    body(spider, 0.35f);
+    spider.Add<SpiderMainMenuScript>();
+    // Fixed above the top edge, so the thread comes down from outside the screen.
+    SceneObject& joint = runtime.CreateObject("SpiderJoint");
+    joint.SetPosition({x, runtime.MainCamera().orthographicHalfHeight + 0.5f, 0});
+    SceneObject& thread = runtime.CreateObject("SpiderThread");
+    thread.line = Line{{{}, {}}, art::kThreadWidth, art::kThreadColour, 5};
+    MakdiKaJhala& silk = thread.Add<MakdiKaJhala>();
+    silk.Spider = spider.Handle();
+    silk.JointPosition = joint.Handle();
+}
+
 /// Covers everything, touches and keys included, from the start of a load until the next scene
 /// replaces the menu.
-void BuildLoadingScreen(Runtime& runtime, LevelLoaderMainMenu& loader) {
-    SceneObject& screen = runtime.CreateObject("LoadingScreen");
+void BuildLoadingScreen(Runtime& runtime, SceneObject& canvas, LevelLoaderMainMenu& loader) {
+    SceneObject& screen = runtime.CreateObject("LoadingScreen", &canvas);
     screen.ui = kFullScreen;
     screen.image = Image{kMenuBackgroundSprite, kWhite};
+    GiveLooks(screen, kMenuBackgroundSprite, kMenuBackgroundDarkSprite);
     screen.image->takesKeys = true;
     Label(runtime, "LoadingText", &screen, Centred({0, -60}, {1200, 120}), "Loading…", 80, kInk);
     SceneObject& bar = runtime.CreateObject("LoadingSlider", &screen);
@@ -364,12 +506,20 @@ void BuildMainMenu(Runtime& runtime) {
     LevelLoaderMainMenu& loader =
         runtime.CreateObject("LevelLoaderMainMenu").Add<LevelLoaderMainMenu>();
 
-    // Drawn in this order: the main screen, then the panels over it, the loading screen last.
-    BuildMainScreen(runtime, manager, menu);
-    BuildControlPanel(runtime, manager, menu);
-    BuildInfoPanels(runtime, manager, menu);
-    BuildPlayerPanels(runtime, manager, menu);
-    BuildLoadingScreen(runtime, loader);
+    SceneObject& shop = runtime.CreateObject("BGStore");
+    BGStore& store = shop.Add<BGStore>();
+    runtime.CreateObject("BGStoreForButton").Add<BGStoreForButton>();
+
+    // The whole interface below one root, so the stored look applies to all of it. Drawn in
+    // this order: the main screen, then the panels over it, the loading screen last.
+    SceneObject& canvas = MakeInterfaceRoot(runtime);
+    BuildMainScreen(runtime, canvas, manager, menu);
+    BuildControlPanel(runtime, canvas, manager, menu);
+    BuildInfoPanels(runtime, canvas, manager, menu);
+    menu.ShopPanel = BuildShopPanel(runtime, canvas, manager, store);
+    BuildPlayerPanels(runtime, canvas, manager, menu);
+    BuildLoadingScreen(runtime, canvas, loader);
+    BuildCreatures(runtime);
 }
 
 }  // namespace sb

@@ -52,10 +52,11 @@ SpriteImage Flat(Color colour) {
     return Coverage(4, 4, colour, [](float, float) { return true; });
 }
 
+/// 16:9, so a backdrop that keeps a picture's shape shows all of it from top to bottom.
 SpriteImage Gradient(Color top, Color bottom) {
     SpriteImage image;
-    image.width = 4;
-    image.height = 128;
+    image.width = 64;
+    image.height = 36;
     image.rgba.resize(static_cast<std::size_t>(image.width * image.height * 4));
     for (int y = 0; y < image.height; ++y) {
         const float t = static_cast<float>(y) / (image.height - 1);
@@ -104,7 +105,9 @@ void RegisterMenuArt(Runtime& runtime) {
         {kMenuRoundSprite, RoundedRect(96, 96, 48)},
         {kMenuCardSprite, RoundedRect(480, 320, 26)},
         {kMenuDimSprite, Flat({0, 0, 0, 0.55f})},
+        {kClearSprite, Flat({0, 0, 0, 0})},
         {kMenuBackgroundSprite, Gradient({0.62f, 0.8f, 0.98f, 1}, {0.96f, 0.93f, 0.85f, 1})},
+        {kMenuBackgroundDarkSprite, Gradient({0.06f, 0.08f, 0.19f, 1}, {0.16f, 0.12f, 0.25f, 1})},
         {kSoundOnSprite, Speaker(false)},
         {kMutedSprite, Speaker(true)},
     };

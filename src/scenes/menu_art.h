@@ -18,8 +18,11 @@ inline constexpr const char* kMenuRoundSprite = "MenuRound";
 inline constexpr const char* kMenuCardSprite = "MenuCard";
 /// Half-transparent black: dims the menu behind an open panel.
 inline constexpr const char* kMenuDimSprite = "MenuDim";
-/// The menu's backdrop, a soft light gradient.
+/// Fully transparent: a shade that shows nothing (the light look's background shade).
+inline constexpr const char* kClearSprite = "Clear";
+/// The menu's backdrop, a soft light gradient, and its dark-look counterpart, a deep night blue.
 inline constexpr const char* kMenuBackgroundSprite = "MenuBackground";
+inline constexpr const char* kMenuBackgroundDarkSprite = "MenuBackgroundDark";
 /// White speaker icons for the mute button.
 inline constexpr const char* kSoundOnSprite = "MenuSoundOn";
 inline constexpr const char* kMutedSprite = "MenuMuted";

@@ -14,8 +14,9 @@ SceneObject& Label(Runtime& runtime, const std::string& name, SceneObject* paren
     return label;
 }
 
-SceneObject& Backdrop(Runtime& runtime, const std::string& name, const std::string& sprite) {
-    SceneObject& backdrop = runtime.CreateObject(name);
+SceneObject& Backdrop(Runtime& runtime, const std::string& name, const std::string& sprite,
+                      SceneObject* parent) {
+    SceneObject& backdrop = runtime.CreateObject(name, parent);
     backdrop.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     backdrop.image = Image{sprite, {1, 1, 1, 1}};
     backdrop.image->catchesClicks = false;

@@ -17,8 +17,9 @@ SceneObject& Label(Runtime& runtime, const std::string& name, SceneObject* paren
                    TextAlign align = TextAlign::Center);
 
 /// A full-screen backdrop showing `sprite` under the world (see Image::backdrop), uncut by the
-/// screen's shape.
-SceneObject& Backdrop(Runtime& runtime, const std::string& name, const std::string& sprite);
+/// screen's shape; a root, or the last child of `parent`.
+SceneObject& Backdrop(Runtime& runtime, const std::string& name, const std::string& sprite,
+                      SceneObject* parent = nullptr);
 
 /// The key that presses `hero`'s button, as the keyboard layout in use names it ("Q" ...); the
 /// US name when no window back end has named it (headless runs, tests).

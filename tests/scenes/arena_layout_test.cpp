@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arena/button_cross_script.h"
+#include "frontend/ui_mode_resolver.h"
 #include "platform/runtime.h"
 #include "platform/stack_layout.h"
 #include "scenes/game_state.h"
@@ -59,11 +60,13 @@ class OpenArena {
     ~OpenArena() { ResetClassState(); }
 
     /// Every UI object (shown or not) inside `root`'s subtree, or outside it when `inside` is
-    /// false. Backdrops lie under everything by design and are left out.
+    /// false. Backdrops lie under everything by design and are left out, and so is the
+    /// interface's root, which holds it all.
     std::vector<SceneObject*> UiObjects(const SceneObject* root, bool inside) const {
         std::vector<SceneObject*> found;
         for (SceneObject* object : runtime.ObjectsInHierarchyOrder()) {
             if (object->image && object->image->backdrop) continue;
+            if (object->Get<UIModeResolver>()) continue;
             if (object->ui && object != root && IsUnder(object, root) == inside)
                 found.push_back(object);
         }
@@ -82,8 +85,9 @@ class OpenArena {
 /// The plain and the smart enemy share the places of their counts: one of them plays a match.
 /// So do Galaxian's two goal banners: one goal shows one.
 bool SharePlaces(const SceneObject* a, const SceneObject* b) {
+    // The topmost object below the interface's root.
     const auto root = [](const SceneObject* object) {
-        while (object->Parent()) object = object->Parent();
+        while (object->Parent() && object->Parent()->Parent()) object = object->Parent();
         return object->name;
     };
     const std::string x = root(a);
@@ -119,9 +123,9 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
             const SceneObject* panel = open.runtime.FindByName("OverPanel");
             ASSERT_NE(panel, nullptr);
             const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-            // Four buttons with a label and four stats each, the clock, home, and two captioned
-            // counts for each of the two enemies.
-            EXPECT_EQ(hud.size(), 4u * 6 + 2 + 2 * 2 * 2);
+            // Four buttons with a plate of a label and four stats each, the clock, home, and two
+            // captioned counts for each of the two enemies.
+            EXPECT_EQ(hud.size(), 4u * 7 + 2 + 2 * 2 * 2);
             ExpectApartAndOnScreen(open, hud);
         }
     }
@@ -137,6 +141,29 @@ TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnySh
         const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
         EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2) << "buttons, labels, scores, team names, banners";
         ExpectApartAndOnScreen(open, hud);
+    }
+}
+
+// The UI draws in hierarchy order: a shown result panel must come after everything else of the
+// interface, or the players' buttons and labels would show through it.
+TEST(ArenaLayout, TheResultPanelIsDrawnOverEverythingElse) {
+    const struct {
+        int scene;
+        const char* key;
+        const char* panel;
+    } arenas[] = {{1, "HowManyPlayer", "OverPanel"},
+                  {2, "HowManyPlayer", "OverPanel"},
+                  {3, "GalaxyPlayer", "WinPanel"}};
+    for (const auto& arena : arenas) {
+        OpenArena open({1280, 720}, arena.scene, arena.key);
+        const SceneObject* panel = open.runtime.FindByName(arena.panel);
+        ASSERT_NE(panel, nullptr);
+        bool after = false;
+        for (const SceneObject* object : open.runtime.ObjectsInHierarchyOrder()) {
+            if (object == panel) after = true;
+            if (after && object->ui && object != panel && !IsUnder(object, panel))
+                ADD_FAILURE() << object->name << " is drawn over " << arena.panel;
+        }
     }
 }
 
