@@ -2,11 +2,20 @@
 // first changed: the first frame a player sees. Run on a bare server (Xvfb -br: a black root
 // and no window manager), where nothing else draws. Prints "pid N" as soon as the program runs
 // and then "first_frame_ms M" (or "first_frame_ms none" after 20 s), and leaves it running.
+// With --quit it then asks the program to quit as a window manager's close button would (SDL
+// turns SIGTERM into the same quit event) and prints "quit_ms Q", the time until it has exited,
+// and "peak_kib K", its peak resident memory just before.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -41,11 +50,39 @@ std::vector<unsigned long> Sample(Display* display, Window root, int width, int 
     return pixels;
 }
 
+long PeakResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return -1;
+}
+
+/// Asks `child` to quit and waits for it; prints how long that took.
+void Quit(pid_t child) {
+    std::printf("peak_kib %ld\n", PeakResidentKiB(child));
+    const double asked = Seconds();
+    kill(child, SIGTERM);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::printf("quit_ms %.1f\n", (Seconds() - asked) * 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool quit = argc > 1 && std::strcmp(argv[1], "--quit") == 0;
+    if (quit) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: first_frame_probe PROGRAM [ARGUMENT...]\n");
+        std::fprintf(stderr, "usage: first_frame_probe [--quit] PROGRAM [ARGUMENT...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -69,7 +106,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     while (Seconds() - start < kGiveUpSeconds) {
         if (Sample(display, root, width, height) != before) {
-            std::printf("first_frame_ms %.0f\n", (Seconds() - start) * 1000);
+            std::printf("first_frame_ms %.1f\n", (Seconds() - start) * 1000);
+            std::fflush(stdout);
+            if (quit) {
+                // Settled in the menu first, as a player would be.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                Quit(child);
+            }
             XCloseDisplay(display);
             return 0;
         }

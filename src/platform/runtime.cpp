@@ -28,6 +28,7 @@ Runtime::~Runtime() {
     for (auto& object : objects_) object->anchor_->object = nullptr;
     for (auto& object : objects_) physics_->Detach(*object);
     objects_.clear();
+    objectPointers_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -123,6 +124,8 @@ void Runtime::ActivateScene(const SceneEntry& entry) {
 SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nextSerial_++));
     SceneObject& object = *objects_.back();
+    objectPointers_.push_back(&object);
+    HierarchyChanged();
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
@@ -149,6 +152,7 @@ SceneObject& Runtime::Instantiate(const Template& recipe, Vec3 position, float r
 }
 
 void Runtime::OnBehaviourAdded(SceneObject& object) {
+    behaviours_.reset();
     if (buildDepth_ == 0 && object.ActiveInHierarchy()) RunCreated(object);
 }
 
@@ -210,31 +214,31 @@ void Runtime::KeepAcrossLoads(SceneObject& object) {
     root->persistent_ = true;
 }
 
-std::vector<SceneObject*> Runtime::ObjectsInHierarchyOrder() const {
-    std::vector<SceneObject*> ordered;
-    ordered.reserve(objects_.size());
-    const auto visit = [&ordered](const auto& self, SceneObject* object) -> void {
-        ordered.push_back(object);
-        for (SceneObject* child : object->children_) self(self, child);
-    };
-    for (const auto& object : objects_)
-        if (!object->parent_) visit(visit, object.get());
-    return ordered;
+ObjectList Runtime::ObjectsInHierarchyOrder() const {
+    if (!hierarchy_) {
+        auto ordered = std::make_shared<std::vector<SceneObject*>>();
+        ordered->reserve(objects_.size());
+        const auto visit = [&ordered](const auto& self, SceneObject* object) -> void {
+            ordered->push_back(object);
+            for (SceneObject* child : object->children_) self(self, child);
+        };
+        for (const auto& object : objects_)
+            if (!object->parent_) visit(visit, object.get());
+        hierarchy_ = std::move(ordered);
+    }
+    return ObjectList(hierarchy_);
 }
 
-std::vector<SceneObject*> Runtime::ObjectPointers() const {
-    std::vector<SceneObject*> pointers;
-    pointers.reserve(objects_.size());
-    for (const auto& object : objects_) pointers.push_back(object.get());
-    return pointers;
-}
-
-std::vector<Behaviour*> Runtime::Snapshot() const {
-    std::vector<Behaviour*> behaviours;
-    behaviours.reserve(objects_.size());
-    for (const auto& object : objects_)
-        for (const auto& behaviour : object->behaviours_) behaviours.push_back(behaviour.get());
-    return behaviours;
+std::shared_ptr<const std::vector<Behaviour*>> Runtime::Snapshot() const {
+    if (!behaviours_) {
+        auto behaviours = std::make_shared<std::vector<Behaviour*>>();
+        behaviours->reserve(objects_.size());
+        for (const auto& object : objects_)
+            for (const auto& behaviour : object->behaviours_)
+                behaviours->push_back(behaviour.get());
+        behaviours_ = std::move(behaviours);
+    }
+    return behaviours_;
 }
 
 void Runtime::RemoveDestroyed() {
@@ -248,14 +252,18 @@ void Runtime::RemoveDestroyed() {
             std::erase(object->parent_->children_, object.get());
         object->anchor_->object = nullptr;
     }
+    std::erase_if(objectPointers_, [](const SceneObject* object) { return object->destroyed_; });
     std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
+    HierarchyChanged();
+    behaviours_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The frame
 
 void Runtime::StartPending() {
-    for (Behaviour* behaviour : Snapshot()) {
+    const auto snapshot = Snapshot();
+    for (Behaviour* behaviour : *snapshot) {
         if (!behaviour->created_ || behaviour->started_) continue;
         if (!behaviour->Object().ActiveInHierarchy()) continue;
         behaviour->started_ = true;
@@ -264,16 +272,19 @@ void Runtime::StartPending() {
 }
 
 void Runtime::FixedStep() {
-    for (Behaviour* behaviour : Snapshot())
-        if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
-            behaviour->OnFixedStep();
+    {
+        const auto snapshot = Snapshot();
+        for (Behaviour* behaviour : *snapshot)
+            if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
+                behaviour->OnFixedStep();
+    }
 
-    const std::vector<SceneObject*> objects = ObjectPointers();
-    physics_->SyncFromObjects(objects);
-    std::vector<ContactEvent> events;
-    physics_->Step(clock_.fixedDeltaTime, events);
-    physics_->SyncToObjects(objects);
-    DeliverContacts(events);
+    // No hook runs between these three, so the list cannot change under them.
+    physics_->SyncFromObjects(objectPointers_);
+    contacts_.clear();
+    physics_->Step(clock_.fixedDeltaTime, contacts_);
+    physics_->SyncToObjects(objectPointers_);
+    DeliverContacts(contacts_);
     RemoveDestroyed();
 }
 
@@ -316,12 +327,19 @@ void Runtime::Frame(float seconds) {
     }
     StartPending();
 
-    for (Behaviour* behaviour : Snapshot())
-        if (behaviour->started_ && behaviour->Object().ActiveInHierarchy()) behaviour->OnFrame();
+    {
+        const auto snapshot = Snapshot();
+        for (Behaviour* behaviour : *snapshot)
+            if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
+                behaviour->OnFrame();
+    }
     scheduler_.RunDue(clock_.now, clock_.frame);
-    for (Behaviour* behaviour : Snapshot())
-        if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
-            behaviour->OnAfterFrame();
+    {
+        const auto snapshot = Snapshot();
+        for (Behaviour* behaviour : *snapshot)
+            if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
+                behaviour->OnAfterFrame();
+    }
 
     RemoveDestroyed();
     if (pendingLoad_) {

@@ -46,6 +46,28 @@ struct SceneLoad {
 /// Builds one scene's objects.
 using SceneBuilder = std::function<void(Runtime& runtime)>;
 
+/// A list of objects as it stood when it was asked for: objects created or removed while it is
+/// walked neither appear in it nor leave it (a removed one is still destroyed by then). Shared
+/// rather than copied, so asking for it every frame costs nothing while nothing changes.
+class ObjectList {
+  public:
+    using List = std::vector<SceneObject*>;
+    ObjectList() = default;
+    explicit ObjectList(std::shared_ptr<const List> list) : list_(std::move(list)) {}
+    List::const_iterator begin() const { return Items().begin(); }
+    List::const_iterator end() const { return Items().end(); }
+    List::const_reverse_iterator rbegin() const { return Items().rbegin(); }
+    List::const_reverse_iterator rend() const { return Items().rend(); }
+    std::size_t size() const { return Items().size(); }
+    bool empty() const { return Items().empty(); }
+    SceneObject* operator[](std::size_t i) const { return Items()[i]; }
+    const List& Items() const { return list_ ? *list_ : kEmpty; }
+
+  private:
+    static inline const List kEmpty{};
+    std::shared_ptr<const List> list_;
+};
+
 /// The game runtime: objects of the loaded scene (and the persistent ones), the frame loop and
 /// every service the behaviours use. One frame runs, in this order:
 ///  1. input is latched, UI clicks and menu keys are delivered (see UiLayer);
@@ -100,7 +122,7 @@ class Runtime {
     /// The object (a root) survives scene loads from now on.
     void KeepAcrossLoads(SceneObject& object);
     /// Every object, depth first, roots in creation order.
-    std::vector<SceneObject*> ObjectsInHierarchyOrder() const;
+    ObjectList ObjectsInHierarchyOrder() const;
     /// The screen-space UI: layout, pointer hit-testing, clicks and the selected control.
     UiLayer& Ui() { return ui_; }
     const UiLayer& Ui() const { return ui_; }
@@ -152,8 +174,11 @@ class Runtime {
     void FixedStep();
     void DeliverContacts(std::vector<ContactEvent>& events);
     void RemoveDestroyed();
-    std::vector<Behaviour*> Snapshot() const;
-    std::vector<SceneObject*> ObjectPointers() const;
+    /// Every behaviour in creation order, shared until behaviours are added or removed; walk
+    /// the pointer held, so what is added meanwhile waits for the next phase.
+    std::shared_ptr<const std::vector<Behaviour*>> Snapshot() const;
+    /// The hierarchy order is made again when next asked for.
+    void HierarchyChanged() { hierarchy_.reset(); }
     void OnBehaviourAdded(SceneObject& object);
     void OnBodyAdded(SceneObject& object);
 
@@ -174,6 +199,13 @@ class Runtime {
 
     std::vector<SceneEntry> scenes_;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+    /// The same objects, for the physics world's passes.
+    std::vector<SceneObject*> objectPointers_;
+    /// Made when first asked for after a change; null until then.
+    mutable std::shared_ptr<const std::vector<SceneObject*>> hierarchy_;
+    mutable std::shared_ptr<const std::vector<Behaviour*>> behaviours_;
+    /// Touches that began in a physics step, kept so a step with contacts allocates nothing.
+    std::vector<ContactEvent> contacts_;
     std::uint64_t nextSerial_ = 1;
     int activeIndex_ = -1;
     std::optional<int> pendingLoad_;

@@ -96,6 +96,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    runtime_->HierarchyChanged();
     SetPosition(position);
     SetRotation(rotation);
     if (parent_ && parent_->destroyed_) Destroy();

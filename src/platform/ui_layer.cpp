@@ -81,7 +81,7 @@ Rect UiLayer::ScreenRect(const SceneObject& object) const {
 }
 
 SceneObject* UiLayer::PointerTargetAt(Vec2 pixels) const {
-    const std::vector<SceneObject*> ordered = runtime_.ObjectsInHierarchyOrder();
+    const ObjectList ordered = runtime_.ObjectsInHierarchyOrder();
     // Later objects draw on top, so the search runs backwards.
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         SceneObject* object = *it;

@@ -512,7 +512,7 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     list_->background.a = 255;
     list_->screen = screen;
 
-    const std::vector<SceneObject*> objects = runtime.ObjectsInHierarchyOrder();
+    const ObjectList objects = runtime.ObjectsInHierarchyOrder();
     enum class Kind { Sprite, Line, Text };
     struct WorldItem {
         int order;

@@ -1,0 +1,651 @@
+// What a frame costs, in every scene and state a player meets, on SDL's software renderer under
+// the dummy video driver (what a machine without GPU drivers gets, so the floor), and what the
+// game allocates and keeps:
+//
+//   frame_costs draw WIDTH HEIGHT [REPEATS]   drawn frames: p50 and p99 per state, whole frames
+//                                             and changed areas, against an empty window
+//   frame_costs headless [SECONDS]            the busiest battle simulated without drawing
+//   frame_costs memory [MINUTES]              every mode in turn, drawn; resident memory
+//
+// Every frame is timed from the start of its logic to the end of its present. A state is the
+// scene with the top-most panel showing; the frame on which a panel (or a scene) first shows
+// is counted apart, as "(appears)". A steady frame is one in which no object is created or
+// removed, no scene loads and no panel opens or closes; its heap allocations are counted by the
+// replaced operator new below. Every run is seeded, so two runs play the same frames.
+#include <SDL.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_backend.h"
+#include "scenes/game_state.h"
+#include "settings/hero_roster.h"
+#include "settings/mode_actions.h"
+
+// ---------------------------------------------------------------------------------------------
+// Counting allocations: only on the thread that measures, only while it measures.
+
+namespace {
+thread_local bool gCounting = false;
+std::uint64_t gAllocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (gCounting) ++gAllocations;
+    const auto alignment = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment))
+        return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto at =
+        static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return -1;
+}
+
+/// Deterministic presses: each player's button flips now and then, so heroes walk, turn and
+/// fire as in a lively match.
+class Presses {
+  public:
+    void Apply(sb::Runtime& game) {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+            // About one flip in twelve frames: holds of a fifth of a second, then a shot.
+            if ((state_ >> 33) % 12 != 0) continue;
+            held_[i] = !held_[i];
+            game.Controls().SetHeld(names_[i], held_[i]);
+        }
+    }
+    void ReleaseAll(sb::Runtime& game) {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            held_[i] = false;
+            game.Controls().SetHeld(names_[i], false);
+        }
+    }
+
+  private:
+    std::vector<std::string> names_{sb::kHeroButtons.begin(), sb::kHeroButtons.end()};
+    std::vector<bool> held_ = std::vector<bool>(4, false);
+    std::uint64_t state_ = 12345;
+};
+
+/// The panels a player can see, top-most last in drawing order.
+const std::vector<std::string>& PanelNames() {
+    static const std::vector<std::string> names{"ControlPanel",  "CreditsPanel",      "NoticePanel",
+                                                "ShopPanel",     "PlayerChoicePanel", "PanelOne",
+                                                "PanelTwo",      "PanelThree",        "PanelFour",
+                                                "LoadingScreen", "OverPanel",         "WinPanel"};
+    return names;
+}
+
+/// The scene and its top-most panel showing.
+std::string StateOf(sb::Runtime& game) {
+    std::string top;
+    for (sb::SceneObject* object : game.ObjectsInHierarchyOrder()) {
+        if (!object->ActiveInHierarchy() || object->IsDestroyed()) continue;
+        for (const std::string& name : PanelNames())
+            if (object->name == name) top = name;
+    }
+    return game.ActiveSceneName() + (top.empty() ? "" : " " + top);
+}
+
+struct Census {
+    std::size_t objects = 0;
+    std::uint64_t newest = 0;
+    int scene = -1;
+};
+
+Census Count(sb::Runtime& game) {
+    Census census;
+    const auto objects = game.ObjectsInHierarchyOrder();
+    census.objects = objects.size();
+    for (const sb::SceneObject* object : objects)
+        census.newest = std::max(census.newest, object->Serial());
+    census.scene = game.ActiveSceneIndex();
+    return census;
+}
+
+enum class Drawing { None, Whole, Changed };
+
+struct Samples {
+    std::vector<double> ms;
+    std::uint64_t steadyFrames = 0;
+    std::uint64_t steadyAllocations = 0;
+    std::uint64_t worstSteadyAllocations = 0;
+};
+
+/// Plays frames and records what each one cost, by state.
+class Driver {
+  public:
+    Driver(sb::Runtime& game, sb::SdlBackend* backend, Drawing drawing, std::string prefix)
+        : game_(game), backend_(backend), drawing_(drawing), prefix_(std::move(prefix)) {}
+
+    /// One frame; measured frames are drawn (unless headless) and recorded.
+    void Frame(bool measured) {
+        if (presses_) presses_->Apply(game_);
+        if (!measured) {
+            game_.Frame(1.0f / 60);
+            state_ = StateOf(game_);
+            return;
+        }
+        const Census before = Count(game_);
+        const std::uint64_t allocations = gAllocations;
+        gCounting = true;
+        const Clock::time_point start = Clock::now();
+        game_.Frame(1.0f / 60);
+        if (drawing_ == Drawing::Whole) {
+            backend_->Draw(game_);
+            backend_->Present();
+        } else if (drawing_ == Drawing::Changed) {
+            if (backend_->DrawIfChanged(game_)) backend_->Present();
+        }
+        const double ms = Milliseconds(Clock::now() - start);
+        gCounting = false;
+        const std::uint64_t made = gAllocations - allocations;
+        const Census after = Count(game_);
+        const std::string state = StateOf(game_);
+        const bool appears = state != state_;
+        const bool steady = !appears && after.scene == before.scene &&
+                            after.newest == before.newest && after.objects == before.objects;
+        Samples& samples = results[prefix_ + state + (appears ? " (appears)" : "")];
+        samples.ms.push_back(ms);
+        if (steady) {
+            ++samples.steadyFrames;
+            samples.steadyAllocations += made;
+            samples.worstSteadyAllocations = std::max(samples.worstSteadyAllocations, made);
+        }
+        state_ = state;
+    }
+
+    void Frames(int count, bool measured = true) {
+        for (int i = 0; i < count; ++i) Frame(measured);
+    }
+
+    /// Frames until the state changes (at most `limit`); the last `drawn` before it and the
+    /// change itself are measured. Returns the frames played.
+    int UntilChange(int limit, int drawn, std::optional<int> known) {
+        const std::string start = state_;
+        int played = 0;
+        while (played < limit && state_ == start) {
+            const bool measured = !known || played >= *known - drawn;
+            Frame(measured);
+            ++played;
+        }
+        return played;
+    }
+
+    /// Clicks the top-most active button named `name`, as a touch on its centre.
+    bool Click(const std::string& name) {
+        sb::SceneObject* target = nullptr;
+        for (sb::SceneObject* object : game_.ObjectsInHierarchyOrder())
+            if (object->name == name && object->button && object->button->interactable &&
+                object->ActiveInHierarchy() && !object->IsDestroyed())
+                target = object;
+        if (!target) {
+            std::fprintf(stderr, "frame_costs: no button %s in %s\n", name.c_str(), state_.c_str());
+            return false;
+        }
+        game_.Ui().QueueClick(*target);
+        return true;
+    }
+
+    void Load(int scene) {
+        game_.LoadSceneNow(scene);
+        state_ = StateOf(game_);
+    }
+
+    void SetPresses(bool on) {
+        if (on && !presses_) presses_.emplace();
+        if (!on && presses_) {
+            presses_->ReleaseAll(game_);
+            presses_.reset();
+        }
+    }
+
+    std::map<std::string, Samples> results;
+
+  private:
+    sb::Runtime& game_;
+    sb::SdlBackend* backend_;
+    Drawing drawing_;
+    std::string prefix_;
+    std::string state_;
+    std::optional<Presses> presses_;
+};
+
+/// A scene played the way players meet it. `known` holds, per wait for a change, how many
+/// frames it took when scouted; the first, unscouted run fills it in.
+using Scenario = std::function<void(Driver&, std::vector<int>& waits, std::size_t& wait)>;
+
+struct NamedScenario {
+    std::string name;
+    std::vector<std::pair<std::string, int>> prefs;
+    Scenario play;
+};
+
+int Wait(Driver& driver, std::vector<int>& waits, std::size_t& wait, int limit, int drawn) {
+    const std::optional<int> known =
+        wait < waits.size() ? std::optional<int>(waits[wait]) : std::nullopt;
+    const int played = driver.UntilChange(limit, drawn, known);
+    if (wait >= waits.size()) waits.push_back(played);
+    ++wait;
+    return played;
+}
+
+std::vector<NamedScenario> Scenarios() {
+    // A match, then its result panel: the last second before the panel is drawn, the panel's
+    // first frame and a few seconds of it.
+    const auto match = [](int scene) {
+        return [scene](Driver& d, std::vector<int>& waits, std::size_t& wait) {
+            d.Load(scene);
+            d.SetPresses(true);
+            d.Frames(600);
+            Wait(d, waits, wait, 60 * 400, 60);
+            d.SetPresses(false);
+            d.Frames(180);
+        };
+    };
+    const auto menu = [](Driver& d, std::vector<int>& waits, std::size_t& wait) {
+        d.Load(0);
+        d.Frames(240);
+        const std::pair<const char*, const char*> panels[] = {
+            {"ShopButtonClicked", "BackShopButtonClicked"},
+            {"OpenControlPanel", "CloseControlPanel"},
+            {"OpenScreditPanel", "closeCreditPanel"},
+            {"OnlineButton", "closeNoticePanel"},
+        };
+        for (const auto& [open, close] : panels) {
+            d.Click(open);
+            d.Frames(90);
+            d.Click(close);
+            d.Frames(30);
+        }
+        const char* counts[] = {"ButtonOne", "ButtonTwo", "ButtonThree", "ButtonFour"};
+        for (const char* count : counts) {
+            d.Click("PlayerChoice");
+            d.Frames(60);
+            d.Click(count);
+            d.Frames(60);
+            if (count != counts[3]) {
+                d.Click("MainMenu");
+                d.Frames(30);
+            }
+        }
+        // The loading screen until the arena replaces it, and the arena's first frames.
+        d.Click("FourPlayer");
+        d.Frames(1);
+        Wait(d, waits, wait, 600, 600);
+        d.Frames(30);
+    };
+    return {
+        {"menu", {}, menu},
+        {"battle, four players", {{"HowManyPlayer", 4}, {"HardCore", 0}}, match(1)},
+        {"battle, four, enemy, obstacles", {{"Thanos", 41}, {"ObsLao", 4}}, match(1)},
+        {"capture, four players", {{"HowManyPlayer", 4}}, match(2)},
+        {"Galaxian, four players", {{"GalaxyPlayer", 4}}, match(3)},
+    };
+}
+
+std::unique_ptr<sb::Runtime> NewGame(const NamedScenario& scenario, bool dark) {
+    sb::ResetClassState();
+    auto game = sb::MakeGame(sb::Options{}, 3);
+    game->Prefs() = sb::PreferenceStore();
+    if (dark) game->Prefs().SetInt("DarkMode", 1);
+    for (const auto& [key, value] : scenario.prefs) game->Prefs().SetInt(key, value);
+    return game;
+}
+
+std::unique_ptr<sb::SdlBackend> OpenBackend(int width, int height) {
+    sb::BackendConfig config;
+    config.window.width = width;
+    config.window.height = height;
+    config.window.vsync = false;
+    config.input.playerButtons.assign(sb::kHeroButtons.begin(), sb::kHeroButtons.end());
+    std::string error;
+    auto backend = sb::SdlBackend::Open(config, error);
+    if (!backend) std::fprintf(stderr, "frame_costs: %s\n", error.c_str());
+    return backend;
+}
+
+/// Clearing and presenting an empty window of the same size: the floor every frame stands on.
+std::vector<double> EmptyFrames(sb::SdlBackend& backend, int frames) {
+    SDL_Renderer* renderer = backend.Window().Renderer();
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        const Clock::time_point start = Clock::now();
+        SDL_SetRenderDrawColor(renderer, 40, 40, 40, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        ms.push_back(Milliseconds(Clock::now() - start));
+    }
+    return ms;
+}
+
+void Merge(std::map<std::string, Samples>& into, const std::map<std::string, Samples>& from) {
+    for (const auto& [state, samples] : from) {
+        Samples& target = into[state];
+        target.ms.insert(target.ms.end(), samples.ms.begin(), samples.ms.end());
+        target.steadyFrames += samples.steadyFrames;
+        target.steadyAllocations += samples.steadyAllocations;
+        target.worstSteadyAllocations =
+            std::max(target.worstSteadyAllocations, samples.worstSteadyAllocations);
+    }
+}
+
+std::string AllocationText(const Samples& samples) {
+    if (samples.steadyFrames == 0) return "-";
+    char text[64];
+    std::snprintf(
+        text, sizeof text, "%.2f (max %llu)",
+        static_cast<double>(samples.steadyAllocations) / static_cast<double>(samples.steadyFrames),
+        static_cast<unsigned long long>(samples.worstSteadyAllocations));
+    return text;
+}
+
+int Draw(int width, int height, int repeats) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::map<std::string, Samples> whole;
+    std::map<std::string, Samples> changed;
+    std::map<std::string, Samples> headless;
+    std::vector<double> empty;
+    for (const NamedScenario& scenario : Scenarios()) {
+        for (const bool dark : {false, true}) {
+            const std::string prefix = scenario.name + (dark ? ", dark: " : ", light: ");
+            // Scouted without drawing: how long each wait for a change takes.
+            std::vector<int> waits;
+            {
+                auto game = NewGame(scenario, dark);
+                game->ScreenSize() = {width, height};
+                Driver driver(*game, nullptr, Drawing::None, prefix);
+                std::size_t wait = 0;
+                scenario.play(driver, waits, wait);
+                Merge(headless, driver.results);
+            }
+            for (int repeat = 0; repeat < repeats; ++repeat) {
+                for (const Drawing drawing : {Drawing::Whole, Drawing::Changed}) {
+                    auto backend = OpenBackend(width, height);
+                    if (!backend) return 1;
+                    if (empty.size() < 2400) {
+                        const std::vector<double> floor = EmptyFrames(*backend, 120);
+                        empty.insert(empty.end(), floor.begin(), floor.end());
+                    }
+                    auto game = NewGame(scenario, dark);
+                    backend->Attach(*game);
+                    Driver driver(*game, backend.get(), drawing, prefix);
+                    std::size_t wait = 0;
+                    scenario.play(driver, waits, wait);
+                    Merge(drawing == Drawing::Whole ? whole : changed, driver.results);
+                    backend->Detach(*game);
+                    game.reset();
+                }
+            }
+        }
+    }
+    const double emptyP50 = Percentile(empty, 0.5);
+    const double emptyP99 = Percentile(empty, 0.99);
+    std::printf("drawn frames at %dx%d, SDL software renderer (dummy video driver)\n", width,
+                height);
+    std::printf("empty window, clear and present: p50 %.3f ms, p99 %.3f ms (%zu frames)\n",
+                emptyP50, emptyP99, empty.size());
+    std::printf("%-62s %6s | %8s %8s %6s | %8s %8s %6s | %-16s %-16s\n", "state", "frames",
+                "whole50", "whole99", "x p99", "chg50", "chg99", "x p99", "allocs/steady",
+                "headless allocs");
+    double worstWhole = 0;
+    double worstChanged = 0;
+    std::string worstWholeState;
+    std::string worstChangedState;
+    std::uint64_t worstSteadyDrawn = 0;
+    std::uint64_t worstSteadyHeadless = 0;
+    for (const auto& [state, samples] : whole) {
+        const Samples& other = changed[state];
+        const Samples& simulated = headless[state];
+        const double w99 = Percentile(samples.ms, 0.99);
+        const double c99 = Percentile(other.ms, 0.99);
+        if (w99 / emptyP99 > worstWhole) {
+            worstWhole = w99 / emptyP99;
+            worstWholeState = state;
+        }
+        if (c99 / emptyP99 > worstChanged) {
+            worstChanged = c99 / emptyP99;
+            worstChangedState = state;
+        }
+        worstSteadyDrawn = std::max(
+            {worstSteadyDrawn, samples.worstSteadyAllocations, other.worstSteadyAllocations});
+        worstSteadyHeadless = std::max(worstSteadyHeadless, simulated.worstSteadyAllocations);
+        Samples drawnSteady = samples;
+        drawnSteady.steadyFrames += other.steadyFrames;
+        drawnSteady.steadyAllocations += other.steadyAllocations;
+        drawnSteady.worstSteadyAllocations =
+            std::max(samples.worstSteadyAllocations, other.worstSteadyAllocations);
+        std::printf("%-62s %6zu | %8.3f %8.3f %6.1f | %8.3f %8.3f %6.1f | %-16s %-16s\n",
+                    state.c_str(), samples.ms.size(), Percentile(samples.ms, 0.5), w99,
+                    w99 / emptyP99, Percentile(other.ms, 0.5), c99, c99 / emptyP99,
+                    AllocationText(drawnSteady).c_str(), AllocationText(simulated).c_str());
+    }
+    std::printf("worst whole frame p99: %.1f x empty (%s)\n", worstWhole, worstWholeState.c_str());
+    std::printf("worst changed-area frame p99: %.1f x empty (%s)\n", worstChanged,
+                worstChangedState.c_str());
+    std::printf("most allocations in a steady frame: drawn %llu, headless %llu\n",
+                static_cast<unsigned long long>(worstSteadyDrawn),
+                static_cast<unsigned long long>(worstSteadyHeadless));
+    // One line for the table of goals.
+    std::printf(
+        "GOAL draw %dx%d empty_p99_ms=%.3f worst_whole_x=%.1f worst_changed_x=%.1f "
+        "steady_allocs_drawn=%llu steady_allocs_headless=%llu\n",
+        width, height, emptyP99, worstWhole, worstChanged,
+        static_cast<unsigned long long>(worstSteadyDrawn),
+        static_cast<unsigned long long>(worstSteadyHeadless));
+    return 0;
+}
+
+/// Keeps the measuring thread on the core it starts on, so the figure is one core's.
+void StayOnThisCore() {
+    const int cpu = sched_getcpu();
+    if (cpu < 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+int Headless(double seconds) {
+    StayOnThisCore();
+    const NamedScenario busiest{"busiest", {{"Thanos", 41}, {"ObsLao", 4}}, {}};
+    long long frames = 0;
+    std::uint64_t allocations = 0;
+    double spent = 0;
+    int matches = 0;
+    while (spent < seconds * 1000) {
+        auto game = NewGame(busiest, false);
+        game->ScreenSize() = {1280, 720};
+        game->LoadSceneNow(1);
+        Presses presses;
+        // Ninety seconds of a match: the result panel is not what is measured here.
+        const Clock::time_point start = Clock::now();
+        const std::uint64_t before = gAllocations;
+        gCounting = true;
+        for (int i = 0; i < 90 * 60; ++i) {
+            presses.Apply(*game);
+            game->Frame(1.0f / 60);
+        }
+        gCounting = false;
+        spent += Milliseconds(Clock::now() - start);
+        allocations += gAllocations - before;
+        frames += 90 * 60;
+        ++matches;
+    }
+    const double fps = static_cast<double>(frames) / (spent / 1000);
+    std::printf(
+        "headless, four heroes, enemy, obstacles, random presses: %lld frames in %d "
+        "matches, %.0f frames/s on one core (%.2f us a frame), %.2f allocations a "
+        "frame (shots and sparks included)\n",
+        frames, matches, fps, spent * 1000 / static_cast<double>(frames),
+        static_cast<double>(allocations) / static_cast<double>(frames));
+    std::printf("GOAL headless fps=%.0f\n", fps);
+    return 0;
+}
+
+int Memory(int minutes) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto backend = OpenBackend(1280, 720);
+    if (!backend) return 1;
+    sb::ResetClassState();
+    auto game = sb::MakeGame(sb::Options{}, 5);
+    game->Prefs() = sb::PreferenceStore();
+    backend->Attach(*game);
+    Presses presses;
+    const auto play = [&](int frames, bool press) {
+        for (int i = 0; i < frames; ++i) {
+            if (press) presses.Apply(*game);
+            game->Frame(1.0f / 60);
+            if (backend->DrawIfChanged(*game)) backend->Present();
+        }
+        presses.ReleaseAll(*game);
+    };
+    long first = -1;
+    long last = -1;
+    int minute = 0;
+    long long frames = 0;
+    std::printf("minute  resident KiB  peak KiB\n");
+    // Every mode in turn, each for 40 s of play after 3 s of the menu, until the time is up.
+    while (minute < minutes) {
+        for (const sb::ModeAction& action : sb::kModeActions) {
+            game->Prefs() = sb::PreferenceStore();
+            game->LoadSceneNow(0);
+            play(180, false);
+            for (int i = 0; i < action.writeCount; ++i)
+                game->Prefs().SetInt(action.writes[static_cast<std::size_t>(i)].key,
+                                     action.writes[static_cast<std::size_t>(i)].value);
+            game->LoadSceneNow(sb::BuildIndex(action.scene));
+            play(40 * 60, true);
+            frames += 43 * 60;
+            while (frames >= static_cast<long long>(minute + 1) * 3600 && minute < minutes) {
+                ++minute;
+                const long now = ResidentKiB();
+                if (minute == 2) first = now;
+                last = now;
+                if (minute <= 2 || minute % 10 == 0 || minute == minutes)
+                    std::printf("%6d  %12ld  %8ld\n", minute, now, PeakResidentKiB());
+            }
+            if (minute >= minutes) break;
+        }
+    }
+    backend->Detach(*game);
+    std::printf("GOAL memory peak_kib=%ld minute2_kib=%ld last_kib=%ld minutes=%d\n",
+                PeakResidentKiB(), first, last, minutes);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "draw" && argc >= 4)
+        return Draw(std::atoi(argv[2]), std::atoi(argv[3]), argc > 4 ? std::atoi(argv[4]) : 3);
+    if (what == "headless") return Headless(argc > 2 ? std::atof(argv[2]) : 3);
+    if (what == "memory") return Memory(argc > 2 ? std::max(3, std::atoi(argv[2])) : 10);
+    std::fprintf(stderr,
+                 "usage: frame_costs draw WIDTH HEIGHT [REPEATS] | headless [SECONDS] | memory "
+                 "[MINUTES]\n");
+    return 2;
+}
