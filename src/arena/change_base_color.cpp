@@ -41,8 +41,7 @@ void ChangeBaseColor::OnTriggerContact(const Contact& contact) {
 std::array<std::int32_t, 4> CountBases(const Runtime& runtime) {
     std::array<std::int32_t, 4> counts{};
     for (const HeroInfo& info : kRoster)
-        counts[IndexOf(info.hero)] =
-            static_cast<std::int32_t>(runtime.FindAllWithTag(std::string(info.baseTag)).size());
+        counts[IndexOf(info.hero)] = static_cast<std::int32_t>(runtime.CountWithTag(info.baseTag));
     return counts;
 }
 

@@ -34,7 +34,7 @@ void ButtonCrossScript::InputStep() {
     const float step = Game().Time().deltaTime * MoveSpeed;
     for (const HeroInfo& info : kRoster) {
         HeroSeat seat = SeatOf(info.hero);
-        const std::string button(info.button);
+        const std::string_view button = info.button;
         const bool canAct = seat.open && !DiedOf(info.hero);
         SceneObject* object = seat.object.Get();
         if (input.Held(button) && canAct && object) {
@@ -53,7 +53,7 @@ void ButtonCrossScript::InputStep() {
     // Releases are handled in the reverse order, Iron first.
     for (auto it = kRoster.rbegin(); it != kRoster.rend(); ++it) {
         const HeroInfo& info = *it;
-        if (!input.Released(std::string(info.button))) continue;
+        if (!input.Released(info.button)) continue;
         HeroSeat seat = SeatOf(info.hero);
         if (SceneObject* object = seat.object.Get())
             object->animation.SetBool(std::string(info.animationFlag), false);

@@ -30,22 +30,22 @@ void Input::DropKeys() {
     menuKeys_.clear();
 }
 
-const Input::ButtonState* Input::Find(const std::string& button) const {
+const Input::ButtonState* Input::Find(std::string_view button) const {
     const auto it = buttons_.find(button);
     return it == buttons_.end() ? nullptr : &it->second;
 }
 
-bool Input::Held(const std::string& button) const {
+bool Input::Held(std::string_view button) const {
     const ButtonState* state = Find(button);
     return state && state->held;
 }
 
-bool Input::Pressed(const std::string& button) const {
+bool Input::Pressed(std::string_view button) const {
     const ButtonState* state = Find(button);
     return state && state->pressed;
 }
 
-bool Input::Released(const std::string& button) const {
+bool Input::Released(std::string_view button) const {
     const ButtonState* state = Find(button);
     return state && state->released;
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -33,11 +34,11 @@ class Input {
     void BeginFrame();
 
     /// Held down in this frame. Unknown names read as never touched.
-    bool Held(const std::string& button) const;
+    bool Held(std::string_view button) const;
     /// Went down in this frame.
-    bool Pressed(const std::string& button) const;
+    bool Pressed(std::string_view button) const;
     /// Went up in this frame.
-    bool Released(const std::string& button) const;
+    bool Released(std::string_view button) const;
     bool BackPressed() const { return back_; }
     Vec2 Pointer() const { return pointer_; }
     /// Clicks latched for this frame, in the order they happened.
@@ -62,9 +63,10 @@ class Input {
         bool pressed = false;
         bool released = false;
     };
-    const ButtonState* Find(const std::string& button) const;
+    const ButtonState* Find(std::string_view button) const;
 
-    std::map<std::string, ButtonState> buttons_;
+    /// Looked up by any string type without making a string of it.
+    std::map<std::string, ButtonState, std::less<>> buttons_;
     bool backRaw_ = false;
     bool back_ = false;
     Vec2 pointer_;

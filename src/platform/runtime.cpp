@@ -202,6 +202,13 @@ std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const 
     return found;
 }
 
+std::size_t Runtime::CountWithTag(std::string_view tag) const {
+    std::size_t count = 0;
+    for (const auto& object : objects_)
+        if (!object->destroyed_ && object->tag == tag && object->ActiveInHierarchy()) ++count;
+    return count;
+}
+
 SceneObject* Runtime::FindByName(const std::string& name) const {
     for (const auto& object : objects_)
         if (!object->destroyed_ && object->name == name) return object.get();

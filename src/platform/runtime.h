@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/application.h"
@@ -117,6 +118,8 @@ class Runtime {
     SceneObject* FindWithTag(const std::string& tag) const;
     /// Every active object with `tag`, in creation order.
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    /// How many FindAllWithTag would find, without making the list.
+    std::size_t CountWithTag(std::string_view tag) const;
     /// The first object (active or not) named `name`; nullptr when none.
     SceneObject* FindByName(const std::string& name) const;
     /// The object (a root) survives scene loads from now on.
