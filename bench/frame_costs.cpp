@@ -6,6 +6,7 @@
 //                                             and changed areas, against an empty window
 //   frame_costs headless [SECONDS]            the busiest battle simulated without drawing
 //   frame_costs memory [MINUTES]              every mode in turn, drawn; resident memory
+//   frame_costs startup [RUNS]                start-up and quitting, phase by phase
 //
 // Every frame is timed from the start of its logic to the end of its present. A state is the
 // scene with the top-most panel showing; the frame on which a panel (or a scene) first shows
@@ -13,6 +14,7 @@
 // removed, no scene loads and no panel opens or closes; its heap allocations are counted by the
 // replaced operator new below. Every run is seeded, so two runs play the same frames.
 #include <SDL.h>
+#include <execinfo.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -34,6 +36,8 @@
 #include "app/game_app.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "scenes/game_art.h"
+#include "scenes/game_sounds.h"
 #include "scenes/game_state.h"
 #include "settings/hero_roster.h"
 #include "settings/mode_actions.h"
@@ -44,8 +48,20 @@
 namespace {
 thread_local bool gCounting = false;
 std::uint64_t gAllocations = 0;
+// FRAME_COSTS_TRACE=N prints where each allocation of the N-th measured frame comes from.
+bool gTrace = false;
 
+void Trace() {
+    if (!gTrace || !gCounting) return;
+    gTrace = false;
+    void* frames[12];
+    const int n = backtrace(frames, 12);
+    backtrace_symbols_fd(frames, n, 2);
+    std::fputs("----\n", stderr);
+    gTrace = true;
+}
 void* Allocate(std::size_t size) {
+    Trace();
     if (gCounting) ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -228,6 +244,10 @@ class Driver {
         }
         const Census before = Count(game_);
         const std::uint64_t allocations = gAllocations;
+        static const char* const traceFrame = std::getenv("FRAME_COSTS_TRACE");
+        static int measuredFrames = 0;
+        gTrace = traceFrame && ++measuredFrames == std::atoi(traceFrame);
+        if (gTrace) std::fprintf(stderr, "==== allocations in a frame of %s\n", state_.c_str());
         gCounting = true;
         const Clock::time_point start = Clock::now();
         game_.Frame(1.0f / 60);
@@ -239,6 +259,7 @@ class Driver {
         }
         const double ms = Milliseconds(Clock::now() - start);
         gCounting = false;
+        gTrace = false;
         const std::uint64_t made = gAllocations - allocations;
         const Census after = Count(game_);
         const std::string state = StateOf(game_);
@@ -636,6 +657,61 @@ int Memory(int minutes) {
     return 0;
 }
 
+/// Where start-up and quitting spend their time, in this process (the dummy video driver; the
+/// whole program under a real X server is measured by first_frame_probe).
+int Startup(int runs) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::map<std::string, std::vector<double>> phases;
+    std::vector<std::string> order;
+    for (int run = 0; run < runs; ++run) {
+        Clock::time_point at = Clock::now();
+        const auto phase = [&](const std::string& name) {
+            const Clock::time_point now = Clock::now();
+            if (run == 0) order.push_back(name);
+            phases[name].push_back(Milliseconds(now - at));
+            at = now;
+        };
+        auto backend = OpenBackend(1280, 720);
+        if (!backend) return 1;
+        phase("open the window and find the fonts");
+        {
+            sb::Runtime scratch;
+            sb::RegisterGameSounds(scratch);
+            phase("  (synthesize the sounds, included below)");
+            sb::RegisterGameArt(scratch);
+            phase("  (read the art, included below)");
+        }
+        at = Clock::now();
+        auto game = sb::MakeGame(sb::Options{}, 1);
+        game->Prefs() = sb::PreferenceStore();
+        phase("make the game");
+        backend->Attach(*game);
+        phase("attach sound and input");
+        game->LoadSceneNow(0);
+        phase("build the menu");
+        game->Frame(1.0f / 60);
+        if (backend->DrawIfChanged(*game)) backend->Present();
+        phase("first frame, drawn and presented");
+        backend->Detach(*game);
+        phase("quit: detach (closes the audio device)");
+        game.reset();
+        backend.reset();
+        phase("quit: the game and the window");
+    }
+    double firstFrame = 0;
+    double quit = 0;
+    for (const std::string& name : order) {
+        const double median = Percentile(phases[name], 0.5);
+        std::printf("%-48s %8.2f ms (median of %d)\n", name.c_str(), median, runs);
+        if (name.rfind("  (", 0) == 0) continue;
+        (name.rfind("quit", 0) == 0 ? quit : firstFrame) += median;
+    }
+    std::printf("GOAL startup inprocess_first_frame_ms=%.1f inprocess_quit_ms=%.1f\n", firstFrame,
+                quit);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -643,9 +719,10 @@ int main(int argc, char** argv) {
     if (what == "draw" && argc >= 4)
         return Draw(std::atoi(argv[2]), std::atoi(argv[3]), argc > 4 ? std::atoi(argv[4]) : 3);
     if (what == "headless") return Headless(argc > 2 ? std::atof(argv[2]) : 3);
+    if (what == "startup") return Startup(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
     if (what == "memory") return Memory(argc > 2 ? std::max(3, std::atoi(argv[2])) : 10);
     std::fprintf(stderr,
                  "usage: frame_costs draw WIDTH HEIGHT [REPEATS] | headless [SECONDS] | memory "
-                 "[MINUTES]\n");
+                 "[MINUTES] | startup [RUNS]\n");
     return 2;
 }

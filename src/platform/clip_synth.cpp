@@ -36,6 +36,16 @@ double Finite(float value, double fallback = 0) {
     return std::isfinite(value) ? value : fallback;
 }
 
+/// `base` to the power `exponent` (0.1 to 16): multiplications and a square root for the
+/// whole and half powers the designs use, the general power otherwise. Called for every sample.
+double Power(double base, double exponent) {
+    const double twice = exponent * 2;
+    if (twice != std::floor(twice)) return std::pow(base, exponent);
+    double result = twice - 2 * std::floor(exponent) > 0 ? std::sqrt(base) : 1.0;
+    for (int i = static_cast<int>(exponent); i > 0; --i) result *= base;
+    return result;
+}
+
 double EnvelopeAt(const Envelope& envelope, double t, double seconds) {
     const double attack = std::max(0.0, Finite(envelope.attack));
     const double hold = std::max(0.0, Finite(envelope.hold));
@@ -43,7 +53,7 @@ double EnvelopeAt(const Envelope& envelope, double t, double seconds) {
     const double fall = seconds - attack - hold;
     if (t < attack + hold || fall <= 0) return 1;
     const double rest = std::clamp(1.0 - (t - attack - hold) / fall, 0.0, 1.0);
-    return std::pow(rest, std::clamp(Finite(envelope.decayPower, 1), 0.1, 16.0));
+    return Power(rest, std::clamp(Finite(envelope.decayPower, 1), 0.1, 16.0));
 }
 
 // Adds one layer into `mix`, which already has the clip's length.
@@ -68,17 +78,22 @@ void AddLayer(const Layer& layer, int sampleRate, std::vector<double>& mix) {
     if (noise == 0) noise = 1;
     double phase = 0;
     double low = 0;
+    // The glides are exponential: one factor per sample, not a power of its own for each.
+    const double glidePerSample = std::pow(ratio, 1.0 / static_cast<double>(count));
+    const double cutoffPerSample = std::pow(cutoffEnd / cutoff, 1.0 / static_cast<double>(count));
+    double glide = startHz;
+    double fc = cutoff;
     for (std::size_t i = 0; i < count && first + i < mix.size(); ++i) {
         const double t = static_cast<double>(i) / sampleRate;
-        const double along = static_cast<double>(i) / static_cast<double>(count);
-        double hz = startHz * std::pow(ratio, along);
+        double hz = glide;
+        glide *= glidePerSample;
         if (vibratoDepth > 0) hz *= 1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t);
         double value = Wave(layer.wave, phase, noise);
         if (layer.filter != Filter::None) {
-            const double fc = cutoff * std::pow(cutoffEnd / cutoff, along);
             low += (1 - std::exp(-kTwoPi * fc / sampleRate)) * (value - low);
             value = layer.filter == Filter::LowPass ? low : value - low;
         }
+        fc *= cutoffPerSample;
         mix[first + i] += value * level * EnvelopeAt(layer.envelope, t, seconds);
         phase += hz / sampleRate;
         phase -= std::floor(phase);

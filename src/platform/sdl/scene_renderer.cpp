@@ -69,6 +69,8 @@ class Digester {
 // The layout of window surfaces and of rendered text: SDL's software renderer blends it onto
 // the window with its fast blitter, other layouts through a slower general one.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// The same without alpha, for pictures blended at one alpha throughout.
+constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 // Largest picture the software renderer keeps ready-made at the size and colour it is drawn.
 constexpr int kMaxPreparedPixels = 4096 * 4096;
 
@@ -84,6 +86,26 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const st
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
+}
+
+/// Whether every pixel of RGBA rows is fully opaque.
+bool AllOpaque(const std::uint8_t* rgba, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+/// The colour of RGBA pixels that are all alike, as 0xRRGGBBAA; nullopt when they differ.
+std::optional<std::uint32_t> FlatColour(const std::uint8_t* rgba, int width, int height) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    for (std::size_t i = 4; i < bytes; ++i)
+        if (rgba[i] != rgba[i % 4]) return std::nullopt;
+    return static_cast<std::uint32_t>(rgba[0]) << 24 | static_cast<std::uint32_t>(rgba[1]) << 16 |
+           static_cast<std::uint32_t>(rgba[2]) << 8 | rgba[3];
 }
 
 bool Software(SDL_Renderer* renderer) {
@@ -182,7 +204,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method me
       drawnList_(std::make_unique<DrawList>()),
       prepare_(method == Method::Fastest && Software(renderer)) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial()};
+    white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial(), true, 0xffffffffu};
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -209,11 +231,16 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
     for (VectorTexture& cached : sizes) {
         if (cached.side != side || cached.version != vector.version) continue;
         cached.lastUsed = frames_;
-        return cached.texture ? Picture{cached.texture, cached.serial} : white_;
+        return cached.texture ? Picture{cached.texture, cached.serial, cached.opaque, {}} : white_;
     }
     std::string error;
     VectorTexture made{vector.version, side, nullptr, frames_, NextTextureSerial()};
     if (SDL_Surface* surface = RasteriseSvgSurface(vector.svg, side, side, error)) {
+        // The rasteriser hands over RGBA32, whose fourth byte is the alpha.
+        made.opaque = SDL_LockSurface(surface) == 0 &&
+                      AllOpaque(static_cast<const std::uint8_t*>(surface->pixels), surface->w,
+                                surface->h, surface->pitch);
+        SDL_UnlockSurface(surface);
         made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
         if (made.texture) {
@@ -227,7 +254,7 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
         runtime.DebugLog().Write("cannot draw the vector sprite " + name + " (" + error +
                                  "); drawing a plain rectangle");
     sizes.push_back(made);
-    return made.texture ? Picture{made.texture, made.serial} : white_;
+    return made.texture ? Picture{made.texture, made.serial, made.opaque, {}} : white_;
 }
 
 void SceneRenderer::DropStaleRasters() {
@@ -267,12 +294,16 @@ SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std:
         return white_;
     }
     SpriteTexture& cached = sprites_[name];
-    if (cached.texture && cached.version == image->version) return {cached.texture, cached.serial};
+    if (cached.texture && cached.version == image->version)
+        return {cached.texture, cached.serial, cached.opaque, cached.flat};
     if (cached.texture) SDL_DestroyTexture(cached.texture);
     cached.texture = MakeTexture(renderer_, image->width, image->height, image->rgba.data());
     cached.version = image->version;
     cached.serial = NextTextureSerial();
-    return cached.texture ? Picture{cached.texture, cached.serial} : white_;
+    cached.opaque = AllOpaque(image->rgba.data(), image->width, image->height, image->width * 4);
+    cached.flat = FlatColour(image->rgba.data(), image->width, image->height);
+    return cached.texture ? Picture{cached.texture, cached.serial, cached.opaque, cached.flat}
+                          : white_;
 }
 
 void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color,
@@ -410,7 +441,7 @@ void SceneRenderer::AddWorldText(Runtime& runtime, const SceneObject& object) {
                    label.align, 0, label.monospace, label.display);
     if (!entry) return;
     const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
-    AddPicture({entry->texture, entry->serial}, centre,
+    AddPicture({entry->texture, entry->serial, false, {}}, centre,
                {static_cast<float>(entry->width), static_cast<float>(entry->height)},
                object.Rotation(), label.color, false, false);
 }
@@ -483,7 +514,7 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
                 if (!entry) continue;
                 const Vec2 partSize{static_cast<float>(entry->width),
                                     static_cast<float>(entry->height)};
-                AddPicture({entry->texture, entry->serial},
+                AddPicture({entry->texture, entry->serial, false, {}},
                            {rect.min.x + left + partSize.x * 0.5f, centre.y}, partSize, degrees,
                            label.color, false, false);
             }
@@ -497,8 +528,8 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
         float x = centre.x;
         if (label.align == TextAlign::Left) x = rect.min.x + textSize.x * 0.5f;
         if (label.align == TextAlign::Right) x = rect.max.x - textSize.x * 0.5f;
-        AddPicture({entry->texture, entry->serial}, {x, centre.y}, textSize, degrees, label.color,
-                   false, false);
+        AddPicture({entry->texture, entry->serial, false, {}}, {x, centre.y}, textSize, degrees,
+                   label.color, false, false);
     }
 }
 
@@ -513,14 +544,11 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     list_->screen = screen;
 
     const ObjectList objects = runtime.ObjectsInHierarchyOrder();
-    enum class Kind { Sprite, Line, Text };
-    struct WorldItem {
-        int order;
-        Kind kind;
-        const SceneObject* object;
-    };
-    std::vector<WorldItem> world;
-    std::vector<const SceneObject*> ui;
+    enum Kind { kSprite, kLine, kText };
+    std::vector<WorldItem>& world = world_;
+    std::vector<const SceneObject*>& ui = ui_;
+    world.clear();
+    ui.clear();
     for (const SceneObject* object : objects) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
         if (object->ui && object->image && object->image->backdrop) {
@@ -531,25 +559,29 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
             ui.push_back(object);
             continue;
         }
-        if (object->sprite) world.push_back({object->sprite->order, Kind::Sprite, object});
-        if (object->line) world.push_back({object->line->order, Kind::Line, object});
+        if (object->sprite) world.push_back({object->sprite->order, kSprite, object, 0});
+        if (object->line) world.push_back({object->line->order, kLine, object, 0});
         // A world label sits on its object's sprite, or at order 0 without one.
         if (object->text)
-            world.push_back({object->sprite ? object->sprite->order : 0, Kind::Text, object});
+            world.push_back({object->sprite ? object->sprite->order : 0, kText, object, 0});
     }
 
     const bool cameraUsable =
         std::isfinite(camera.orthographicHalfHeight) && camera.orthographicHalfHeight > 0;
     if (cameraUsable) {
         // Stable: equal orders keep hierarchy order, and an object's label follows its sprite.
-        std::stable_sort(world.begin(), world.end(),
-                         [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+        // Gathered in hierarchy order; ties keep it. (std::stable_sort would take a buffer
+        // from the heap every frame.)
+        for (std::size_t i = 0; i < world.size(); ++i) world[i].index = static_cast<int>(i);
+        std::sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.order != b.order ? a.order < b.order : a.index < b.index;
+        });
         const float pixelsPerUnit = screenHeight_ / (2 * camera.orthographicHalfHeight);
         for (const WorldItem& item : world) {
             const SceneObject& object = *item.object;
-            if (item.kind == Kind::Line) {
+            if (item.kind == kLine) {
                 AddLine(runtime, object);
-            } else if (item.kind == Kind::Text) {
+            } else if (item.kind == kText) {
                 AddWorldText(runtime, object);
             } else {
                 AddSprite(runtime, object, pixelsPerUnit);
@@ -564,12 +596,22 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     digest_ = list_->Digest();
 }
 
+std::optional<Uint8> SceneRenderer::EvenAlpha(const DrawCommand& c) {
+    // A turned picture has empty corners.
+    if (c.degrees != 0) return std::nullopt;
+    if (c.picture.flat) return static_cast<Uint8>((*c.picture.flat & 0xff) * c.tint.a / 255);
+    if (c.picture.opaque) return c.tint.a;
+    return std::nullopt;
+}
+
 SceneRenderer::PreparedKey SceneRenderer::PreparedKeyOf(const DrawCommand& c, int width,
                                                         int height) {
+    // An even picture is kept opaque and given its alpha as it is drawn, so a fade reuses it.
+    const bool even = EvenAlpha(c).has_value();
     const std::uint32_t tint = static_cast<std::uint32_t>(c.tint.r) << 24 |
                                static_cast<std::uint32_t>(c.tint.g) << 16 |
-                               static_cast<std::uint32_t>(c.tint.b) << 8 | c.tint.a;
-    return {c.picture.serial, tint,       width,      height,    c.flip,
+                               static_cast<std::uint32_t>(c.tint.b) << 8 | (even ? 255u : c.tint.a);
+    return {c.picture.serial, tint,       width,      height,    c.flip | (even ? 0x100 : 0),
             c.source.x,       c.source.y, c.source.w, c.source.h};
 }
 
@@ -577,7 +619,9 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     int pictureWidth = 0;
     int pictureHeight = 0;
     SDL_QueryTexture(c.picture.texture, nullptr, nullptr, &pictureWidth, &pictureHeight);
-    const bool white = c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && c.tint.a == 255;
+    const bool even = EvenAlpha(c).has_value();
+    const bool white =
+        c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && (c.tint.a == 255 || even);
     if (white && c.flip == 0 && c.source.w == 0 && width == pictureWidth && height == pictureHeight)
         return nullptr;
     const PreparedKey key = PreparedKeyOf(c, width, height);
@@ -585,14 +629,16 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
         it->second.used = true;
         return it->second.texture;
     }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    // Without an alpha channel an even picture is blended at one alpha for all its pixels,
+    // about three times as fast as pixel by pixel.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, even ? kOpaqueFormat : kTextureFormat,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;
     // Copied, not blended, so the picture keeps its own transparency for the blend onto the
     // screen later.
     SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+    SDL_SetTextureAlphaMod(c.picture.texture, even ? 255 : c.tint.a);
     const bool drawn = SDL_SetRenderTarget(renderer_, texture) == 0 &&
                        SDL_RenderCopyEx(renderer_, c.picture.texture, c.Source(), nullptr, 0,
                                         nullptr, static_cast<SDL_RendererFlip>(c.flip)) == 0;
@@ -624,6 +670,24 @@ void SceneRenderer::Issue(const DrawCommand& c) {
                            nullptr, 0);
         return;
     }
+    // What covers its rectangle completely is copied: blending every pixel of a full-screen
+    // backdrop costs several times as much, for the same picture.
+    const std::optional<Uint8> even = EvenAlpha(c);
+    const bool covers = even == 255;
+    if (prepare_ && covers && c.picture.flat) {
+        // An opaque plain rectangle is filled, not stretched out of a picture.
+        const std::uint32_t flat = *c.picture.flat;
+        const auto channel = [&](int shift, Uint8 tint) {
+            return static_cast<Uint8>(((flat >> shift) & 0xff) * tint / 255);
+        };
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, channel(24, c.tint.r), channel(16, c.tint.g),
+                               channel(8, c.tint.b), 255);
+        SDL_RenderFillRectF(renderer_, &c.target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    const SDL_BlendMode blend = covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     // SDL's software renderer scales and tints every picture on every frame, most of what a
     // frame costs it; a picture kept ready at its size and colour is only blended (and turned,
     // for one that turns: every angle would need a picture of its own).
@@ -633,6 +697,8 @@ void SceneRenderer::Issue(const DrawCommand& c) {
             PreparedSize(c, width, height) ? Prepared(c, width, height) : nullptr) {
         const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
                           height};
+        SDL_SetTextureBlendMode(ready, blend);
+        SDL_SetTextureAlphaMod(ready, even.value_or(255));
         if (c.degrees == 0)
             SDL_RenderCopy(renderer_, ready, nullptr, &at);
         else
@@ -641,8 +707,10 @@ void SceneRenderer::Issue(const DrawCommand& c) {
     }
     SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+    SDL_SetTextureBlendMode(c.picture.texture, blend);
     SDL_RenderCopyExF(renderer_, c.picture.texture, c.Source(), &c.target, c.degrees, nullptr,
                       static_cast<SDL_RendererFlip>(c.flip));
+    SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
 }
 
 void SceneRenderer::Submit(bool onlyWhatChanged) {

@@ -70,6 +70,9 @@ class SceneRenderer {
         int version = 0;
         SDL_Texture* texture = nullptr;
         std::uint64_t serial = 0;
+        bool opaque = false;
+        /// The one colour of a picture whose pixels are all alike (0xRRGGBBAA).
+        std::optional<std::uint32_t> flat;
     };
     /// One raster of a vector sprite; null `texture` records a source that cannot be drawn.
     struct VectorTexture {
@@ -78,12 +81,17 @@ class SceneRenderer {
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
         std::uint64_t serial = 0;
+        bool opaque = false;
     };
     /// A texture and what tells it apart from every other: addresses of freed textures come
     /// back for new pictures, serials never do.
     struct Picture {
         SDL_Texture* texture = nullptr;
         std::uint64_t serial = 0;
+        /// Every pixel fully opaque: drawn untinted-alpha and upright it is copied, not blended.
+        bool opaque = false;
+        /// All its pixels alike, this colour (0xRRGGBBAA): drawn upright it is a filled rectangle.
+        std::optional<std::uint32_t> flat;
     };
     /// The texture of a library sprite drawn `pixels` large; the plain white one (with one log
     /// line) when the library has no usable picture of that name.
@@ -113,6 +121,9 @@ class SceneRenderer {
     /// The size a command's picture is kept ready at; false when it is not kept ready.
     bool PreparedSize(const DrawCommand& command, int& width, int& height) const;
     static PreparedKey PreparedKeyOf(const DrawCommand& command, int width, int height);
+    /// The one alpha every pixel of the command has on screen (an upright opaque or one-colour
+    /// picture, tinted), or nullopt when its pixels differ.
+    static std::optional<std::uint8_t> EvenAlpha(const DrawCommand& command);
     /// The command's picture made once at `width` x `height` pixels with its tint and flip, for
     /// a renderer that would otherwise redo that on every frame; null when there is nothing to
     /// do or it cannot be made.
@@ -140,6 +151,15 @@ class SceneRenderer {
     /// The digest of the picture in the back buffer, when `drawnValid_`.
     std::uint64_t drawn_ = 0;
     bool drawnValid_ = false;
+    /// What Prepare sorts, kept so a frame reuses the room the last one made.
+    struct WorldItem {
+        int order = 0;
+        int kind = 0;
+        const SceneObject* object = nullptr;
+        int index = 0;
+    };
+    std::vector<WorldItem> world_;
+    std::vector<const SceneObject*> ui_;
     /// This frame's screen, for culling what lies outside it.
     float screenWidth_ = 0;
     float screenHeight_ = 0;

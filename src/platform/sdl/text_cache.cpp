@@ -81,14 +81,14 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     wrapWidth = std::max(0, wrapWidth);
     const Face face = monospace ? Face::Monospace : display ? Face::Display : Face::Sans;
-    Key key{text, pixelSize, bold, align, wrapWidth, face};
-    if (const auto it = entries_.find(key); it != entries_.end()) {
+    const KeyLess::View view{text, pixelSize, bold, align, wrapWidth, face};
+    if (const auto it = entries_.find(view); it != entries_.end()) {
         it->second.usedThisFrame = true;
         return it->second.texture ? &it->second : nullptr;
     }
     // A failure is remembered too (as an entry without texture), so a text the font cannot
     // render is not retried every frame.
-    Entry& entry = entries_[std::move(key)];
+    Entry& entry = entries_[Key{text, pixelSize, bold, align, wrapWidth, face}];
     TTF_Font* font = Font(pixelSize, bold, face);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrapAlign(align));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/sdl/font_finder.h"
@@ -57,6 +58,20 @@ class TextCache {
   private:
     enum class Face { Sans, Monospace, Display };
     using Key = std::tuple<std::string, int, bool, TextAlign, int, Face>;
+    /// Finds a text without copying it into a key first: asked for every label every frame.
+    struct KeyLess {
+        using is_transparent = void;
+        using View = std::tuple<std::string_view, int, bool, TextAlign, int, Face>;
+        static View Viewed(const Key& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key),
+                    std::get<3>(key), std::get<4>(key), std::get<5>(key)};
+        }
+        static const View& Viewed(const View& view) { return view; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return Viewed(a) < Viewed(b);
+        }
+    };
     using FontKey = std::tuple<int, bool, Face>;
     TTF_Font* Font(int pixelSize, bool bold, Face face);
     void CloseFonts();
@@ -64,7 +79,7 @@ class TextCache {
     SDL_Renderer* renderer_;
     FontFiles files_;
     std::map<FontKey, TTF_Font*> fonts_;
-    std::map<Key, Entry> entries_;
+    std::map<Key, Entry, KeyLess> entries_;
     int renders_ = 0;
 };
 
