@@ -1,11 +1,12 @@
 #include "scenes/theme_kit.h"
 
+#include <cstdint>
+
 #include "frontend/bg_changer_shop_manager.h"
 #include "frontend/ui_mode_element.h"
 #include "frontend/ui_mode_resolver.h"
 #include "platform/runtime.h"
 #include "scenes/game_art.h"
-#include "scenes/menu_art.h"
 #include "scenes/ui_builders.h"
 
 namespace sb {
@@ -15,6 +16,29 @@ namespace {
 constexpr UiRect kFullScreen{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 /// How much of a colour a text on a white plate keeps.
 constexpr float kPlateTextShade = 0.62f;
+
+SpriteImage Flat(Color colour) {
+    const auto byte = [](float unit) { return static_cast<std::uint8_t>(unit * 255 + 0.5f); };
+    SpriteImage image;
+    image.width = 2;
+    image.height = 2;
+    image.rgba.resize(16);
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = byte(colour.r);
+        image.rgba[i + 1] = byte(colour.g);
+        image.rgba[i + 2] = byte(colour.b);
+        image.rgba[i + 3] = byte(colour.a);
+    }
+    return image;
+}
+
+void RegisterShades(Runtime& runtime) {
+    // The same pixels again change nothing drawn; once per scene is cheap.
+    if (!runtime.Sprites().Contains(kClearSprite))
+        runtime.Sprites().Add(kClearSprite, Flat({0, 0, 0, 0}));
+    if (!runtime.Sprites().Contains(kShadeSprite))
+        runtime.Sprites().Add(kShadeSprite, Flat({0, 0, 0, 0.55f}));
+}
 
 }  // namespace
 
@@ -26,7 +50,7 @@ SceneObject& MakeInterfaceRoot(Runtime& runtime, const std::string& name) {
 }
 
 SceneObject& MakeArenaBackdrop(Runtime& runtime, SceneObject& interfaceRoot) {
-    RegisterMenuArt(runtime);
+    RegisterShades(runtime);
     SceneObject& backdrop = Backdrop(runtime, "Background", art::kBackgroundArena, &interfaceRoot);
     // The chosen picture is the player's in both looks; the shade does the darkening.
     KeepInBothLooks(backdrop);
@@ -35,8 +59,9 @@ SceneObject& MakeArenaBackdrop(Runtime& runtime, SceneObject& interfaceRoot) {
 }
 
 SceneObject& MakeBackgroundShade(Runtime& runtime, SceneObject& interfaceRoot) {
+    RegisterShades(runtime);
     SceneObject& shade = Backdrop(runtime, "BackgroundShade", kClearSprite, &interfaceRoot);
-    GiveLooks(shade, kClearSprite, kMenuDimSprite);
+    GiveLooks(shade, kClearSprite, kShadeSprite);
     return shade;
 }
 
@@ -46,8 +71,22 @@ void GiveLooks(SceneObject& object, const std::string& lightSprite, const std::s
     element.DarkModeSprite = darkSprite;
 }
 
+void FramePanel(SceneObject& object) {
+    object.image = Image{art::kPanelLight, {1, 1, 1, 1}};
+    object.image->sliceBorder = art::kPanelBorder;
+    GiveLooks(object, art::kPanelLight, art::kPanelDark);
+}
+
+void FrameButton(SceneObject& object, Color tint) {
+    const bool clicks = !object.image || object.image->catchesClicks;
+    object.image = Image{art::kButtonLight, tint};
+    object.image->sliceBorder = art::kButtonBorder;
+    object.image->catchesClicks = clicks;
+    GiveLooks(object, art::kButtonLight, art::kButtonDark);
+}
+
 void OnPlate(SceneObject& label) {
-    label.image = Image{kMenuCardSprite, {1, 1, 1, 1}};
+    FramePanel(label);
     label.image->catchesClicks = false;
 }
 
