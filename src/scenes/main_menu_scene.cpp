@@ -246,7 +246,7 @@ void BuildQuizBanner(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
     // Bottom left lying down, bottom middle standing up. The banner closes itself; its
     // handler only clicks.
     SceneObject& quiz = runtime.CreateObject("QuizBanner", &canvas);
-    Lay(quiz, {Place({0, 1}, {0, 1}, {30, -30}, {600, 160}),
+    Lay(quiz, {Place({0, 1}, {0, 1}, {30, -30}, {640, 160}),
                Place({0.5f, 1}, {0.5f, 1}, {0, -30}, {640, 160})});
     FramePanel(quiz);
     const Spot text{Place({0, 0.5f}, {0, 0.5f}, {36, 0}, {250, 100})};
@@ -271,10 +271,10 @@ void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
     GiveLooks(backdrop, art::kMenuBackdropLight, art::kMenuBackdropDark);
 
     Heading(runtime, "Title", canvas,
-            {Centred({0, -330}, {1500, 200}), Centred({0, -455}, {1040, 170})}, "SPIN BRAWL", 170)
+            {Centred({0, -335}, {1240, 190}), Centred({0, -455}, {1040, 170})}, "SPIN BRAWL", 170)
         .text->portraitFontSize = 140;
     Text(runtime, "Tagline", canvas,
-         {Centred({0, -205}, {1400, 70}), Centred({0, -320}, {1040, 70})},
+         {Centred({0, -200}, {1400, 70}), Centred({0, -320}, {1040, 70})},
          "One button each. Spin, walk, fire!", 48);
     for (const HeroInfo& info : kRoster) {
         const float x = -225.0f + 150 * IndexOf(info.hero);
@@ -333,7 +333,7 @@ void BuildControlPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
         };
         cell("ControlPlayer", {-640, wideY}, {-340, tallY}, 420,
              "Player " + n + " · " + std::string(info.name));
-        cell("ControlKey", {-200, wideY}, {120, tallY}, 300,
+        cell("ControlKey", {-200, wideY}, {120, tallY}, 260,
              "Key " + PlayerKeyName(runtime, info.hero))
             .bold = true;
         cell("ControlPad", {90, wideY}, {-340, tallY + 60}, 660,
@@ -475,9 +475,9 @@ ItemSpots ItemLayout(const ShopMetrics& m, std::size_t index) {
     return {
         FromTop(x, y, m.item),
         FromTop(0, inset, m.preview),
-        Place({0, 0}, {0, 0}, {inset + 10, inset + 10}, {120, 50}),
+        Place({0, 0}, {0, 0}, {inset + 10, inset + 10}, {130, 54}),
         FromBottom(-buttonX, 12, m.button),
-        Place({1, 0}, {1, 0}, {-inset - 10, inset + 10}, {180, 50}),
+        Place({1, 0}, {1, 0}, {-inset - 10, inset + 10}, {210, 54}),
         FromBottom(buttonX, 12, m.button),
         Place({0, 0}, {0, 1}, {inset + 10, inset + m.preview.y - 10}, {200, 54}),
     };
@@ -500,7 +500,7 @@ void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size
 
     Picture(runtime, "BGPreview" + n, item, {wide.preview, tall.preview}, background);
     // Every background is free for now; the badge stands where a lock would.
-    Badge(runtime, "BGUnlock" + n, item, {wide.unlock, tall.unlock}, "FREE", kAsideTint, 30);
+    Badge(runtime, "BGUnlock" + n, item, {wide.unlock, tall.unlock}, "FREE", kAsideTint, 34);
 
     const auto handler = [store](void (BGStore::*operation)()) {
         return [store, operation] {
@@ -510,7 +510,7 @@ void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size
     MenuButton(runtime, "UseBG" + n, item, {wide.use, tall.use}, "Use", kPlayTint,
                handler(&BGStore::USeButtonForBGClicked), 40);
     SceneObject& marker = Badge(runtime, "BGInUse" + n, item, {wide.marker, tall.marker},
-                                "✓ IN USE", kChosenTint, 30);
+                                "✓ IN USE", kChosenTint, 34);
     marker.SetActive(false);
     SceneObject& video = MenuButton(runtime, "WatchVideo" + n, item, {wide.video, tall.video},
                                     "▶ Video", kAsideTint, handler(&BGStore::WatchVideoButton), 38);

@@ -1,5 +1,6 @@
 #include "scenes/theme_kit.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "frontend/bg_changer_shop_manager.h"
@@ -14,8 +15,10 @@ namespace sb {
 namespace {
 
 constexpr UiRect kFullScreen{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-/// How much of a colour a text on a white plate keeps.
+/// How much of a colour a text on a white plate keeps, and the most light it may give: 0.18
+/// stands out from white 4.6 times (the contrast ratio asked of text on screens).
 constexpr float kPlateTextShade = 0.62f;
+constexpr float kPlateTextLuminance = 0.18f;
 
 SpriteImage Flat(Color colour) {
     const auto byte = [](float unit) { return static_cast<std::uint8_t>(unit * 255 + 0.5f); };
@@ -91,8 +94,20 @@ void OnPlate(SceneObject& label) {
 }
 
 Color OnPlateShade(Color colour) {
-    return {colour.r * kPlateTextShade, colour.g * kPlateTextShade, colour.b * kPlateTextShade,
-            colour.a};
+    // Light colours (the yellow) are taken down further, until they stand out from white as
+    // much as the others do.
+    const auto luminance = [](Color c) {
+        const auto linear = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    float shade = kPlateTextShade;
+    const auto shaded = [&](float s) {
+        return Color{colour.r * s, colour.g * s, colour.b * s, colour.a};
+    };
+    while (shade > 0.2f && luminance(shaded(shade)) > kPlateTextLuminance) shade -= 0.01f;
+    return shaded(shade);
 }
 
 void KeepInBothLooks(SceneObject& object) {
