@@ -452,7 +452,7 @@ struct ShopMetrics {
     Vec2 preview;
     Vec2 button;
 };
-constexpr ShopMetrics kWideShop{{1660, 1060}, 3, {490, 356}, {40, 22}, 160, {450, 253}, {214, 66}};
+constexpr ShopMetrics kWideShop{{1660, 1060}, 3, {490, 360}, {40, 20}, 156, {450, 253}, {214, 66}};
 constexpr ShopMetrics kTallShop{{1040, 1400}, 2, {470, 340}, {40, 20}, 160, {432, 243}, {206, 62}};
 
 /// What the shop calls a background: its picture's name without the "Background" in front.
@@ -476,9 +476,9 @@ ItemSpots ItemLayout(const ShopMetrics& m, std::size_t index) {
         FromTop(x, y, m.item),
         FromTop(0, inset, m.preview),
         Place({0, 0}, {0, 0}, {inset + 10, inset + 10}, {130, 54}),
-        FromBottom(-buttonX, 12, m.button),
+        FromBottom(-buttonX, 16, m.button),
         Place({1, 0}, {1, 0}, {-inset - 10, inset + 10}, {210, 54}),
-        FromBottom(buttonX, 12, m.button),
+        FromBottom(buttonX, 16, m.button),
         Place({0, 0}, {0, 1}, {inset + 10, inset + m.preview.y - 10}, {200, 54}),
     };
 }
