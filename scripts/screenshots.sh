@@ -23,11 +23,17 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # seed. The menu is open when a script starts; the menu's own scripts open it again, so that it
 # takes the look.
 declare -A scripts
-scripts[menu]=$'load 0\nframes 3\n'
+# The menu after a few seconds, once the trail behind the ladybird has left the pointer.
+scripts[menu]=$'load 0\nwait 5\n'
+# Four players' modes, open over the choice of the number of players.
+scripts[menu-modes]=$'load 0\nclick PlayerChoice\nclick ButtonFour\nframes 2\n'
+scripts[menu-controls]=$'load 0\nclick OpenControlPanel\nframes 2\n'
+# The loading screen, one frame after a mode was chosen.
+scripts[menu-loading]=$'load 0\nclick PlayerChoice\nclick ButtonFour\nclick FourPlayer\nframes 1\n'
 # The shop after three choices: the first two items red, the last green with its marker.
 scripts[menu-shop]=$'load 0\nclick ShopButtonClicked\nclick UseBG1\nclick UseBG2\nclick UseBG3\nframes 2\n'
-# The look switched there and back in the shop: colours other than white and the dark grey
-# have turned white, then the dark grey.
+# The look switched there and back, then a choice in the shop: the item frames keep their
+# marking in either look.
 scripts[menu-toggled-twice]=$'load 0\nclick ToggleUIMode\nclick ToggleUIMode\nclick ShopButtonClicked\nclick UseBG2\nframes 2\n'
 # A background chosen in the shop, in the arena opened next.
 scripts[battle-chosen-background]=$'load 0\nclick ShopButtonClicked\nclick UseBG3\npref HowManyPlayer 4\nload 1\nframes 2\n'

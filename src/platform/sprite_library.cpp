@@ -145,6 +145,15 @@ const VectorImage* SpriteLibrary::FindVector(const std::string& name) const {
     return it == entries_.end() || !it->second.vector ? nullptr : &*it->second.vector;
 }
 
+std::optional<Vec2> SpriteLibrary::NaturalSize(const std::string& name) const {
+    if (const VectorImage* vector = FindVector(name))
+        return Vec2{static_cast<float>(vector->naturalWidth),
+                    static_cast<float>(vector->naturalHeight)};
+    if (const SpriteImage* raster = Find(name))
+        return Vec2{static_cast<float>(raster->width), static_cast<float>(raster->height)};
+    return std::nullopt;
+}
+
 std::optional<float> SpriteLibrary::AlphaAt(const std::string& name, float u, float v) const {
     const auto it = entries_.find(name);
     if (it == entries_.end()) return std::nullopt;

@@ -65,6 +65,9 @@ class SpriteLibrary {
     /// nullptr for a raster picture or an unknown name.
     const VectorImage* FindVector(const std::string& name) const;
     bool Contains(const std::string& name) const { return entries_.count(name) > 0; }
+    /// A picture's own size: a vector picture's natural size, a raster's pixels; nullopt for
+    /// an unknown name.
+    std::optional<Vec2> NaturalSize(const std::string& name) const;
 
     /// Opacity 0..1 at (u, v) in 0..1 (u right, v down) of the picture named `name`, for hit
     /// tests. A vector picture is read from a coarse raster made on first use; nullopt for an

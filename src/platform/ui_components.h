@@ -73,6 +73,11 @@ struct Image {
     /// without being stretched (what does not fit the rectangle's shape is cropped). It never
     /// catches clicks.
     bool backdrop = false;
+    /// Nine-slice: the picture's corners, this many of its own units in from each edge (an
+    /// SVG's units, a bitmap's pixels), keep their shape at any size of the rectangle, and the
+    /// edges and the middle stretch (see NineSlice); frames and buttons of any shape come from
+    /// one picture. 0 stretches the whole picture. A turned picture is stretched whole.
+    float sliceBorder = 0;
 };
 
 /// A clickable control; the click goes to `onClick` and selects the object.

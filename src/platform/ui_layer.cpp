@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/nine_slice.h"
 #include "platform/runtime.h"
 
 namespace sb {
@@ -93,11 +94,14 @@ SceneObject* UiLayer::PointerTargetAt(Vec2 pixels) const {
         const Rect rect = ScreenRect(*object);
         if (!rect.Contains(pixels) || rect.Width() <= 0 || rect.Height() <= 0) continue;
         if (object->image && object->image->alphaHitThreshold > 0) {
+            const Image& image = *object->image;
+            // Where the touch lies on the picture as drawn: a nine-sliced one keeps its corners.
+            const NineSlice slice{{rect.Width(), rect.Height()},
+                                  runtime_.Sprites().NaturalSize(image.sprite).value_or(Vec2{}),
+                                  object->Rotation() == 0 ? image.sliceBorder : 0};
+            const Vec2 uv = slice.PictureAt(pixels - rect.min);
             const float alpha =
-                runtime_.Sprites()
-                    .AlphaAt(object->image->sprite, (pixels.x - rect.min.x) / rect.Width(),
-                             (pixels.y - rect.min.y) / rect.Height())
-                    .value_or(object->image->color.a);
+                runtime_.Sprites().AlphaAt(image.sprite, uv.x, uv.y).value_or(image.color.a);
             if (alpha < object->image->alphaHitThreshold) continue;
         }
         return object;

@@ -27,8 +27,8 @@ class UiLayer {
     float Scale() const;
     /// Whether the scene's UI turns with the screen: while set, a screen taller than wide fits
     /// the portrait canvas (a 1920-wide canvas would make text tiny there), and objects and
-    /// labels with a portrait placement or size use it. Scenes authored for both orientations
-    /// set it when they are built; a scene load clears it.
+    /// labels with a portrait placement or size use it. Set by default: a scene authored for
+    /// screens lying down only clears it when it is built; a scene load sets it again.
     void SetTurnsWithScreen(bool turns) { turnsWithScreen_ = turns; }
     /// The screen is taller than wide and the scene's UI turns with it.
     bool Portrait() const;
@@ -88,7 +88,7 @@ class UiLayer {
     void SceneChanged() {
         selected_ = {};
         keyFocus_ = false;
-        turnsWithScreen_ = false;
+        turnsWithScreen_ = true;
     }
     bool Reachable(const SceneObject& object) const;
     void Focus(SceneObject* object);
@@ -99,7 +99,7 @@ class UiLayer {
     ObjectHandle selected_;
     /// The selection came from the menu keys.
     bool keyFocus_ = false;
-    bool turnsWithScreen_ = false;
+    bool turnsWithScreen_ = true;
     std::vector<ObjectHandle> queuedClicks_;
 };
 

@@ -360,14 +360,9 @@ SceneObject& PanelButton(Runtime& runtime, const std::string& name, SceneObject&
                          const std::string& caption, bool primary, std::function<void()> onClick) {
     SceneObject& button =
         Label(runtime, name, &panel, Place({0.5f, 1}, {0.5f, 1}, {x, -40}, {360, 120}), caption, 52,
-              primary ? kInk : kWhite);
+              kInk);
     button.text->display = true;
-    button.image = Image{primary ? art::kButtonLight : art::kButtonDark, kWhite};
-    // The two trade frames in the dark look, as their captions trade ink and white.
-    if (primary)
-        GiveLooks(button, art::kButtonLight, art::kButtonDark);
-    else
-        GiveLooks(button, art::kButtonDark, art::kButtonLight);
+    FrameButton(button, primary ? kPlayTint : kWhite);
     button.button = Button{std::move(onClick)};
     return button;
 }
@@ -462,7 +457,6 @@ bool ArenaField::IsClear(Vec2 centre, float radius) const {
 
 ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuilder& addField) {
     runtime.MainCamera().orthographicHalfHeight = 5;
-    runtime.Ui().SetTurnsWithScreen(true);
 
     // The interface, all below one root that applies the stored look; first the backgrounds:
     // the arena's (or the shop's choice), the obstacle mode's floor over it, and the shade that
@@ -537,8 +531,7 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
         Label(runtime, "HomeButton", &canvas, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, kHomeSize),
               "Home", 40, kInk);
     home.text->display = true;
-    home.image = Image{art::kButtonLight, kWhite};
-    GiveLooks(home, art::kButtonLight, art::kButtonDark);
+    FrameButton(home);
     home.button = Button{[&gameManager] { gameManager.MainMenu(); }};
     hud.insert(hud.end(), {&countDown, &home});
 

@@ -226,14 +226,9 @@ SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneOb
                               void (GalaxianManager::*action)()) {
     SceneObject& button =
         Label(runtime, name, &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 200}, {360, 120}), text,
-              52, primary ? kInk : kWhite);
+              52, kInk);
     button.text->display = true;
-    button.image = Image{primary ? art::kButtonLight : art::kButtonDark, kWhite};
-    // The two trade frames in the dark look, as their captions trade ink and white.
-    if (primary)
-        GiveLooks(button, art::kButtonLight, art::kButtonDark);
-    else
-        GiveLooks(button, art::kButtonDark, art::kButtonLight);
+    FrameButton(button, primary ? kPlayTint : kWhite);
     button.button = Button{[action] {
         if (GalaxianManager* manager = GalaxianManager::instance.Get()) (manager->*action)();
     }};
@@ -243,7 +238,6 @@ SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneOb
 }  // namespace
 
 void BuildGalaxian(Runtime& runtime) {
-    runtime.Ui().SetTurnsWithScreen(true);
     // Like every arena: the interface below one root that applies the stored look, over the
     // background the shop chose and its shade.
     SceneObject& canvas = MakeInterfaceRoot(runtime);

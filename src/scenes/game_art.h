@@ -95,12 +95,26 @@ inline constexpr const char* kSpider = "Spider";
 inline constexpr Color kThreadColour{0.93f, 0.93f, 0.96f, 0.85f};
 inline constexpr float kThreadWidth = 0.03f;
 
+/// The main menu's backdrop (16:9, the middle kept calm for the title and the buttons), in the
+/// light look and the dark one.
+inline constexpr const char* kMenuBackdropLight = "MenuBackdropLight";
+inline constexpr const char* kMenuBackdropDark = "MenuBackdropDark";
+
 // Interface frames, one style, in a light and a dark look (for an image with a light and a
-// dark sprite of its own). Drawn untinted.
+// dark sprite of its own). Whites and greys, so a tint colours a button and keeps its shading.
+// Draw them nine-sliced (Image::sliceBorder) with the borders below, so any shape keeps the
+// corners.
 inline constexpr const char* kPanelLight = "PanelLight";
 inline constexpr const char* kPanelDark = "PanelDark";
 inline constexpr const char* kButtonLight = "ButtonLight";
 inline constexpr const char* kButtonDark = "ButtonDark";
+/// The panels' border (rounded corner and shadow), their own units.
+inline constexpr float kPanelBorder = 40;
+/// The buttons' border: the rounded corner with the rim below it.
+inline constexpr float kButtonBorder = 44;
+/// A white ring round an item, tinted to mark it (chosen, chosen before), nine-sliced too.
+inline constexpr const char* kSelectionFrame = "SelectionFrame";
+inline constexpr float kSelectionFrameBorder = 26;
 inline constexpr const char* kIconSoundOn = "IconSoundOn";
 inline constexpr const char* kIconSoundOff = "IconSoundOff";
 inline constexpr const char* kIconLightLook = "IconLightLook";

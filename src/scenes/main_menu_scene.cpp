@@ -1,5 +1,6 @@
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@
 #include "platform/runtime.h"
 #include "scenes/arena_art.h"
 #include "scenes/game_art.h"
-#include "scenes/menu_art.h"
+#include "scenes/game_sounds.h"
 #include "scenes/scene_list.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
@@ -31,17 +32,41 @@ namespace sb {
 
 namespace {
 
-// The light look: white cards with ink-grey text, coloured buttons with white captions. A
-// recolouring dark theme swaps exactly white and this grey.
+// The light look: ink on the light frames; the dark look turns the ink white on the dark ones.
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.07f, 0.07f, 0.07f, 1};
-constexpr Color kOrange{0.95f, 0.5f, 0.12f, 1};
-constexpr Color kBlue{0.2f, 0.42f, 0.82f, 1};
-constexpr Color kTeal{0.1f, 0.6f, 0.6f, 1};
-constexpr Color kSlate{0.42f, 0.45f, 0.52f, 1};
+/// Dims the menu behind an open panel, in both looks.
+constexpr Color kDim{0, 0, 0, 0.55f};
+/// The frame round a shop item before any choice: a quiet grey that shows on either frame.
+constexpr Color kItemFrame{0.62f, 0.66f, 0.76f, 1};
+constexpr Color kLoadingFill{0.95f, 0.55f, 0.15f, 1};
 
-constexpr Vec2 kCardSize{1300, 900};
 constexpr UiRect kFullScreen{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+
+// The menu is laid out twice: on the 1920 x 1080 canvas of a screen lying down, and on the
+// 1080 x 1440 one of a screen standing up (see UiLayer::Scale). Every rectangle below comes as
+// such a pair; a pair with no upright rectangle keeps the lying one.
+struct Spot {
+    UiRect wide;
+    std::optional<UiRect> tall{};
+};
+
+void Lay(SceneObject& object, const Spot& spot) {
+    object.ui = spot.wide;
+    object.portraitUi = spot.tall;
+}
+
+UiRect Centred(Vec2 offset, Vec2 size) {
+    return Place({0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
+}
+/// From the top middle of the parent, `y` down to this rectangle's top.
+UiRect FromTop(float x, float y, Vec2 size) {
+    return Place({0.5f, 0}, {0.5f, 0}, {x, y}, size);
+}
+/// From the bottom middle of the parent, `y` up from this rectangle's bottom.
+UiRect FromBottom(float x, float y, Vec2 size) {
+    return Place({0.5f, 1}, {0.5f, 1}, {x, -y}, size);
+}
 
 using Handler = void (PlayerManager::*)();
 
@@ -59,26 +84,52 @@ std::function<void()> Call(Ref<PlayerManager> manager, Handler handler) {
     };
 }
 
-UiRect Centred(Vec2 offset, Vec2 size) {
-    return Place({0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
+SceneObject& Text(Runtime& runtime, const std::string& name, SceneObject& parent, const Spot& spot,
+                  const std::string& text, float fontSize, bool bold = false,
+                  TextAlign align = TextAlign::Center) {
+    SceneObject& label = Label(runtime, name, &parent, spot.wide, text, fontSize, kInk, align);
+    label.portraitUi = spot.tall;
+    label.text->bold = bold;
+    return label;
 }
 
-/// A rounded button with a caption; its transparent corners do not take touches.
-SceneObject& MenuButton(Runtime& runtime, const std::string& name, SceneObject* parent, UiRect rect,
-                        const std::string& caption, Color colour, std::function<void()> onClick,
-                        float fontSize = 48) {
-    SceneObject& button = Label(runtime, name, parent, rect, caption, fontSize, kWhite);
-    button.image = Image{kMenuButtonSprite, colour};
+/// A title or a number, in the display face.
+SceneObject& Heading(Runtime& runtime, const std::string& name, SceneObject& parent,
+                     const Spot& spot, const std::string& text, float fontSize) {
+    SceneObject& label = Text(runtime, name, parent, spot, text, fontSize, true);
+    label.text->display = true;
+    return label;
+}
+
+/// A button of the interface's frame, tinted by its kind of choice, with its caption; its
+/// transparent corners do not take touches.
+SceneObject& MenuButton(Runtime& runtime, const std::string& name, SceneObject& parent,
+                        const Spot& spot, const std::string& caption, Color tint,
+                        std::function<void()> onClick, float fontSize = 50) {
+    SceneObject& button = Heading(runtime, name, parent, spot, caption, fontSize);
+    FrameButton(button, tint);
     button.button = Button{std::move(onClick)};
     button.Add<AlphaButton>();
     return button;
 }
 
-SceneObject& BodyText(Runtime& runtime, const std::string& name, SceneObject& parent, UiRect rect,
-                      const std::string& text, float fontSize = 38) {
-    SceneObject& label = Label(runtime, name, &parent, rect, text, fontSize, kInk);
-    label.text->bold = false;
-    return label;
+/// A badge of the frame's button style that takes no touches.
+SceneObject& Badge(Runtime& runtime, const std::string& name, SceneObject& parent, const Spot& spot,
+                   const std::string& text, Color tint, float fontSize) {
+    SceneObject& badge = Heading(runtime, name, parent, spot, text, fontSize);
+    FrameButton(badge, tint);
+    badge.image->catchesClicks = false;
+    return badge;
+}
+
+SceneObject& Picture(Runtime& runtime, const std::string& name, SceneObject& parent,
+                     const Spot& spot, const std::string& sprite) {
+    SceneObject& picture = runtime.CreateObject(name, &parent);
+    Lay(picture, spot);
+    picture.image = Image{sprite, kWhite};
+    picture.image->catchesClicks = false;
+    KeepInBothLooks(picture);
+    return picture;
 }
 
 struct Panel {
@@ -87,26 +138,31 @@ struct Panel {
 };
 
 /// A panel: a full-screen dimming layer that takes every touch meant for what lies below, and
-/// a card in the middle. Hidden.
+/// a card of the frame's panel style in the middle with the title on top. Hidden.
 Panel MakePanel(Runtime& runtime, SceneObject& canvas, const std::string& name,
-                const std::string& title, Vec2 cardSize = kCardSize) {
+                const std::string& title, Vec2 wide, Vec2 tall) {
     SceneObject& root = runtime.CreateObject(name, &canvas);
     root.ui = kFullScreen;
-    root.image = Image{kMenuDimSprite, kWhite};
+    root.image = Image{"", kDim};
+    KeepInBothLooks(root);
     SceneObject& card = runtime.CreateObject(name + "Card", &root);
-    card.ui = Centred({0, 0}, cardSize);
-    card.image = Image{kMenuCardSprite, kWhite};
-    Label(runtime, name + "Title", &card, Place({0.5f, 0}, {0.5f, 0}, {0, 40}, {cardSize.x, 110}),
-          title, 72, kInk);
+    Lay(card, {Centred({0, 0}, wide), Centred({0, 0}, tall)});
+    FramePanel(card);
+    Heading(runtime, name + "Title", card,
+            {FromTop(0, 45, {wide.x - 120, 110}), FromTop(0, 45, {tall.x - 100, 110})}, title, 80);
     root.SetActive(false);
     return {&root, &card};
 }
 
-/// A button at the foot of a card.
+constexpr Vec2 kFootSize{380, 115};
+constexpr float kFootGap = 45;
+
+/// A button at the foot of a card; `x` from the middle.
 SceneObject& FootButton(Runtime& runtime, const std::string& name, SceneObject& card,
                         const std::string& caption, std::function<void()> onClick, float x = 0) {
-    return MenuButton(runtime, name, &card, Place({0.5f, 1}, {0.5f, 1}, {x, -50}, {360, 110}),
-                      caption, kSlate, std::move(onClick));
+    return MenuButton(runtime, name, card,
+                      {FromBottom(x, kFootGap, kFootSize), FromBottom(x, kFootGap, kFootSize)},
+                      caption, kWhite, std::move(onClick));
 }
 
 // What the 24 mode buttons say, from the handler's name: "<Count>Player<Kind>".
@@ -150,84 +206,33 @@ std::string PlayersCaption(int players) {
     return std::to_string(players) + (players == 1 ? " player" : " players");
 }
 
-void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
-                     PlayerManager& menu) {
-    // Behind the creatures that wander over the menu; everything else is in front of them.
-    SceneObject& backdrop = Backdrop(runtime, "Background", kMenuBackgroundSprite, &canvas);
-    GiveLooks(backdrop, kMenuBackgroundSprite, kMenuBackgroundDarkSprite);
+/// The round switch in the top right corner, `fromRight` reference pixels in.
+Spot CornerSwitch(float fromRight) {
+    const UiRect rect = Place({1, 0}, {1, 0}, {-fromRight, 30}, {130, 130});
+    return {rect, rect};
+}
 
-    Label(runtime, "Title", &canvas, Centred({0, -340}, {1500, 200}), "SPIN BRAWL", 150, kInk);
-    SceneObject& tagline = Label(runtime, "Tagline", &canvas, Centred({0, -215}, {1400, 70}),
-                                 "One button each. Spin, walk, fire!", 46, kInk);
-    tagline.text->bold = false;
-    for (const HeroInfo& info : kRoster) {
-        SceneObject& hero = runtime.CreateObject("Menu" + std::string(info.name), &canvas);
-        hero.ui = Centred({-225.0f + 150 * IndexOf(info.hero), -90}, {110, 110});
-        hero.image = Image{HeroSprite(info.hero), kWhite};
-        hero.image->catchesClicks = false;
-        KeepInBothLooks(hero);
-    }
-
-    // The first button made is where the menu keys start.
-    MenuButton(runtime, "PlayerChoice", &canvas, Centred({0, 90}, {600, 160}), "Play", kOrange,
-               Call(manager, &PlayerManager::PlayerChoice), 70);
-    const ButtonEntry row[] = {
-        {"OnlineButton", "Online", &PlayerManager::OnlineButton},
-        {"ShopButtonClicked", "Shop", &PlayerManager::ShopButtonClicked},
-        {"OpenControlPanel", "Controls", &PlayerManager::OpenControlPanel},
-        {"OpenScreditPanel", "Credits", &PlayerManager::OpenScreditPanel},
-    };
-    float x = -570;
-    for (const auto& entry : row) {
-        SceneObject& button =
-            MenuButton(runtime, entry.name, &canvas, Centred({x, 280}, {350, 115}), entry.caption,
-                       kBlue, Call(manager, entry.handler), 44);
-        if (entry.handler == &PlayerManager::OnlineButton) menu.OnlineWalaButton = button.Handle();
-        x += 380;
-    }
-
-    // The quiz banner closes itself; its handler only clicks.
-    SceneObject& quiz = runtime.CreateObject("QuizBanner", &canvas);
-    quiz.ui = Place({0, 1}, {0, 1}, {30, -30}, {540, 150});
-    quiz.image = Image{kMenuCardSprite, kWhite};
-    BodyText(runtime, "QuizText", quiz, Place({0, 0.5f}, {0, 0.5f}, {20, 0}, {230, 120}),
-             "Quiz break?", 36);
-    MenuButton(runtime, "Button_PlayQuereka", &quiz,
-               Place({1, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 90}), "Play quiz", kTeal,
-               Call(manager, &PlayerManager::Button_PlayQuereka), 36);
-    SceneObject& close =
-        MenuButton(runtime, "Button_CloseQuereka", &quiz,
-                   Place({1, 0}, {0.5f, 0.5f}, {-12, 12}, {64, 64}), "×", kSlate, {}, 40);
-    close.image->sprite = kMenuRoundSprite;
-    ObjectHandle banner = quiz.Handle();
-    close.button->onClick = [manager, banner] {
-        if (PlayerManager* target = manager.Get()) target->Button_CloseQuereka();
-        if (SceneObject* shown = banner.Get()) shown->SetActive(false);
-    };
-
-    // The mute switch with its two pictures: muted first, sound on second.
+void BuildSwitches(Runtime& runtime, SceneObject& canvas) {
+    // The mute switch: its picture takes the touches; over it the two pictures of its states,
+    // muted first and sound on second, in the same place.
     SceneObject& mute = runtime.CreateObject("MutePressed", &canvas);
-    mute.ui = Place({1, 0}, {1, 0}, {-30, 30}, {130, 130});
-    mute.image = Image{kMenuRoundSprite, kBlue};
+    Lay(mute, CornerSwitch(30));
+    mute.image = Image{art::kIconSoundOn, kWhite};
+    KeepInBothLooks(mute);
     mute.Add<AlphaButton>();
     MuteManager& switcher = mute.Add<MuteManager>();
     mute.button = Button{[switcher = Ref<MuteManager>(&switcher)] {
         if (MuteManager* target = switcher.Get()) target->MutePressed();
     }};
-    for (const char* sprite : {kMutedSprite, kSoundOnSprite}) {
-        SceneObject& picture =
-            runtime.CreateObject(sprite == kMutedSprite ? "Muted" : "SoundOn", &mute);
-        picture.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -24}};
-        picture.image = Image{sprite, kWhite};
-        switcher.images.push_back(picture.Handle());
-    }
+    const Spot whole{kFullScreen};
+    switcher.images.push_back(Picture(runtime, "Muted", mute, whole, art::kIconSoundOff).Handle());
+    switcher.images.push_back(Picture(runtime, "SoundOn", mute, whole, art::kIconSoundOn).Handle());
     switcher.images[0]->SetActive(false);
 
-    // The look toggle beside it: its picture shows the look in use.
+    // The look toggle beside it: its picture shows the look in use, in its own colours.
     SceneObject& look = runtime.CreateObject("ToggleUIMode", &canvas);
-    look.ui = Place({1, 0}, {1, 0}, {-190, 30}, {130, 130});
+    Lay(look, CornerSwitch(190));
     look.image = Image{art::kIconLightLook, kWhite};
-    // The icons are drawn in their own colours for either look.
     KeepInBothLooks(look);
     look.Add<AlphaButton>();
     UIController& toggle = look.Add<UIController>();
@@ -237,32 +242,102 @@ void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
     }};
 }
 
+void BuildQuizBanner(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager) {
+    // Bottom left lying down, bottom middle standing up. The banner closes itself; its
+    // handler only clicks.
+    SceneObject& quiz = runtime.CreateObject("QuizBanner", &canvas);
+    Lay(quiz, {Place({0, 1}, {0, 1}, {30, -30}, {640, 160}),
+               Place({0.5f, 1}, {0.5f, 1}, {0, -30}, {640, 160})});
+    FramePanel(quiz);
+    const Spot text{Place({0, 0.5f}, {0, 0.5f}, {36, 0}, {250, 100})};
+    Text(runtime, "QuizText", quiz, text, "Quiz break?", 40, false, TextAlign::Left);
+    const Spot play{Place({1, 0.5f}, {1, 0.5f}, {-64, 0}, {270, 100})};
+    MenuButton(runtime, "Button_PlayQuereka", quiz, play, "Play quiz", kAsideTint,
+               Call(manager, &PlayerManager::Button_PlayQuereka), 44);
+    const Spot corner{Place({1, 0}, {0.5f, 0.5f}, {-14, 14}, {76, 76})};
+    SceneObject& close =
+        MenuButton(runtime, "Button_CloseQuereka", quiz, corner, "×", kWhite, {}, 52);
+    ObjectHandle banner = quiz.Handle();
+    close.button->onClick = [manager, banner] {
+        if (PlayerManager* target = manager.Get()) target->Button_CloseQuereka();
+        if (SceneObject* shown = banner.Get()) shown->SetActive(false);
+    };
+}
+
+void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
+                     PlayerManager& menu) {
+    // Behind the creatures that wander over the menu; everything else is in front of them.
+    SceneObject& backdrop = Backdrop(runtime, "Background", art::kMenuBackdropLight, &canvas);
+    GiveLooks(backdrop, art::kMenuBackdropLight, art::kMenuBackdropDark);
+
+    Heading(runtime, "Title", canvas,
+            {Centred({0, -335}, {1240, 190}), Centred({0, -455}, {1040, 170})}, "SPIN BRAWL", 170)
+        .text->portraitFontSize = 140;
+    Text(runtime, "Tagline", canvas,
+         {Centred({0, -200}, {1400, 70}), Centred({0, -320}, {1040, 70})},
+         "One button each. Spin, walk, fire!", 48);
+    for (const HeroInfo& info : kRoster) {
+        const float x = -225.0f + 150 * IndexOf(info.hero);
+        Picture(runtime, "Menu" + std::string(info.name), canvas,
+                {Centred({x, -85}, {120, 120}), Centred({x, -185}, {120, 120})},
+                HeroSprite(info.hero));
+    }
+
+    // The first button made is where the menu keys start.
+    MenuButton(runtime, "PlayerChoice", canvas,
+               {Centred({0, 85}, {620, 170}), Centred({0, -10}, {640, 170})}, "Play", kPlayTint,
+               Call(manager, &PlayerManager::PlayerChoice), 84);
+    const ButtonEntry row[] = {
+        {"OnlineButton", "Online", &PlayerManager::OnlineButton},
+        {"ShopButtonClicked", "Shop", &PlayerManager::ShopButtonClicked},
+        {"OpenControlPanel", "Controls", &PlayerManager::OpenControlPanel},
+        {"OpenScreditPanel", "Credits", &PlayerManager::OpenScreditPanel},
+    };
+    // One row of four lying down, two rows of two standing up.
+    for (int i = 0; i < 4; ++i) {
+        const ButtonEntry& entry = row[i];
+        const Spot spot{
+            Centred({-570.0f + 380 * i, 265}, {350, 120}),
+            Centred({i % 2 == 0 ? -250.0f : 250.0f, i < 2 ? 165.0f : 305.0f}, {460, 120})};
+        SceneObject& button = MenuButton(runtime, entry.name, canvas, spot, entry.caption,
+                                         kChoiceTint, Call(manager, entry.handler));
+        if (entry.handler == &PlayerManager::OnlineButton) menu.OnlineWalaButton = button.Handle();
+    }
+    BuildQuizBanner(runtime, canvas, manager);
+    BuildSwitches(runtime, canvas);
+}
+
 void BuildControlPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                        PlayerManager& menu) {
-    const Panel panel = MakePanel(runtime, canvas, "ControlPanel", "Controls", {1600, 940});
+    const Panel panel =
+        MakePanel(runtime, canvas, "ControlPanel", "Controls", {1640, 960}, {1040, 1400});
     SceneObject& card = *panel.card;
-    BodyText(runtime, "HowToPlay", card, Place({0.5f, 0}, {0.5f, 0}, {0, 150}, {1400, 60}),
-             "Hold your button to walk  ·  press to turn the other way  ·  let go to fire");
+    Text(runtime, "HowToPlay", card, {FromTop(0, 160, {1480, 60}), FromTop(0, 160, {940, 110})},
+         "Hold your button to walk  ·  press to turn the other way  ·  let go to fire", 40);
+    // One row per player lying down; standing up the controller goes on a second line.
     const char* ordinals[] = {"1st", "2nd", "3rd", "4th"};
     for (const HeroInfo& info : kRoster) {
         const int i = IndexOf(info.hero);
-        const float y = 240.0f + 80 * i;
-        SceneObject& swatch = runtime.CreateObject("Swatch" + std::string(info.name), &card);
-        swatch.ui = Place({0.5f, 0}, {0.5f, 0}, {-680, y + 5}, {60, 60});
-        swatch.image = Image{kPadSprite, HeroColour(info.hero)};
-        swatch.image->catchesClicks = false;
-        KeepInBothLooks(swatch);
+        const float wideY = 250.0f + 82 * i;
+        const float tallY = 310.0f + 140 * i;
         const std::string n = std::to_string(i + 1);
-        const auto cell = [&](const std::string& name, float x, float width,
+        // The player's own on-screen button, as the arenas show it.
+        Picture(runtime, "Swatch" + std::string(info.name), card,
+                {FromTop(-700, wideY + 2, {66, 66}), FromTop(-420, tallY + 14, {96, 96})},
+                art::PlayerButton(info.hero));
+        const auto cell = [&](const std::string& name, Vec2 wide, Vec2 tall, float width,
                               const std::string& text) -> TextLabel& {
-            SceneObject& label = BodyText(runtime, name + n, card,
-                                          Place({0.5f, 0}, {0, 0}, {x, y}, {width, 70}), text, 38);
-            label.text->align = TextAlign::Left;
-            return *label.text;
+            const Spot spot{Place({0.5f, 0}, {0, 0}, wide, {width, 70}),
+                            Place({0.5f, 0}, {0, 0}, tall, {width, 60})};
+            return *Text(runtime, name + n, card, spot, text, 40, false, TextAlign::Left).text;
         };
-        cell("ControlPlayer", -630, 380, "Player " + n + " · " + std::string(info.name));
-        cell("ControlKey", -230, 260, "Key " + PlayerKeyName(runtime, info.hero)).bold = true;
-        cell("ControlPad", 50, 650, std::string(ordinals[i]) + " controller, south button");
+        cell("ControlPlayer", {-640, wideY}, {-340, tallY}, 420,
+             "Player " + n + " · " + std::string(info.name));
+        cell("ControlKey", {-200, wideY}, {120, tallY}, 260,
+             "Key " + PlayerKeyName(runtime, info.hero))
+            .bold = true;
+        cell("ControlPad", {90, wideY}, {-340, tallY + 60}, 660,
+             std::string(ordinals[i]) + " controller, south button");
     }
     const struct {
         const char* name;
@@ -273,12 +348,10 @@ void BuildControlPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
          "Menus: arrows, Tab or the pad move; Enter, Space or the south button choose."},
         {"ControlBack", "Esc or Back: from a match to the menu; in the menu it quits the game."},
     };
-    float y = 580;
-    for (const auto& note : notes) {
-        BodyText(runtime, note.name, card, Place({0.5f, 0}, {0.5f, 0}, {0, y}, {1500, 60}),
-                 note.text, 36);
-        y += 62;
-    }
+    for (int i = 0; i < 3; ++i)
+        Text(runtime, notes[i].name, card,
+             {FromTop(0, 600.0f + 64 * i, {1540, 60}), FromTop(0, 880.0f + 118 * i, {940, 110})},
+             notes[i].text, 38);
     FootButton(runtime, "CloseControlPanel", card, "Close",
                Call(manager, &PlayerManager::CloseControlPanel));
     menu.ControlPanel = panel.root->Handle();
@@ -288,13 +361,14 @@ void BuildControlPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
 ObjectHandle TextPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                        const std::string& name, const std::string& title, const std::string& text,
                        std::initializer_list<ButtonEntry> buttons) {
-    const Panel panel = MakePanel(runtime, canvas, name, title, {1300, 700});
-    BodyText(runtime, name + "Text", *panel.card, Centred({0, -20}, {1100, 300}), text, 44);
-    float x = buttons.size() > 1 ? -200 : 0;
+    const Panel panel = MakePanel(runtime, canvas, name, title, {1340, 720}, {1000, 900});
+    Text(runtime, name + "Text", *panel.card,
+         {Centred({0, -10}, {1160, 300}), Centred({0, -20}, {880, 480})}, text, 46);
+    float x = buttons.size() > 1 ? -210 : 0;
     for (const ButtonEntry& button : buttons) {
         FootButton(runtime, button.name, *panel.card, button.caption, Call(manager, button.handler),
                    x);
-        x += 400;
+        x += 420;
     }
     return panel.root->Handle();
 }
@@ -303,8 +377,8 @@ void BuildInfoPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
                      PlayerManager& menu) {
     menu.CreditsPanel = TextPanel(
         runtime, canvas, manager, "CreditsPanel", "Credits",
-        "Spin Brawl, a party game for one screen.\nMade by the Spin Brawl team with SDL2, "
-        "Box2D, nlohmann-json and the DejaVu fonts.\nThanks for playing!",
+        "Spin Brawl, a party game for one screen.\nMade by the Spin Brawl team with SDL2, Box2D "
+        "and nlohmann-json, set in League Spartan and DejaVu Sans.\nThanks for playing!",
         {{"closeCreditPanel", "Close", &PlayerManager::closeCreditPanel}});
     menu.NoticePanel =
         TextPanel(runtime, canvas, manager, "NoticePanel", "Online",
@@ -315,36 +389,48 @@ void BuildInfoPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
 
 void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                        PlayerManager& menu) {
-    const Panel choice = MakePanel(runtime, canvas, "PlayerChoicePanel", "How many players?");
+    const Panel choice = MakePanel(runtime, canvas, "PlayerChoicePanel", "How many players?",
+                                   {1300, 840}, {1000, 1000});
     const Handler counts[] = {&PlayerManager::ButtonOne, &PlayerManager::ButtonTwo,
                               &PlayerManager::ButtonThree, &PlayerManager::ButtonFour};
     const char* names[] = {"ButtonOne", "ButtonTwo", "ButtonThree", "ButtonFour"};
-    for (int i = 0; i < 4; ++i)
-        MenuButton(runtime, names[i], choice.card,
-                   Centred({i % 2 == 0 ? -280.0f : 280.0f, i < 2 ? -130.0f : 50.0f}, {520, 150}),
-                   PlayersCaption(i + 1), kOrange, Call(manager, counts[i]), 56);
-    BodyText(runtime, "PlayerChoiceHint", *choice.card, Centred({0, 190}, {1100, 60}),
-             "Playing alone? You take on Thanos.", 38);
+    for (int i = 0; i < 4; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const bool top = i < 2;
+        MenuButton(runtime, names[i], *choice.card,
+                   {Centred({280 * side, top ? -120.0f : 60.0f}, {520, 150}),
+                    Centred({235 * side, top ? -190.0f : -15.0f}, {430, 150})},
+                   PlayersCaption(i + 1), kPlayTint, Call(manager, counts[i]), 60);
+    }
+    Text(runtime, "PlayerChoiceHint", *choice.card,
+         {Centred({0, 195}, {1100, 60}), Centred({0, 140}, {900, 110})},
+         "Playing alone? You take on Thanos.", 42);
     FootButton(runtime, "MainMenu", *choice.card, "Back", Call(manager, &PlayerManager::MainMenu));
     menu.PlayerChoicePanel = choice.root->Handle();
 
-    // Each count's modes, in the order of the table, two to a row; they open over the player
-    // choice, which stays dimmed behind them.
+    // Each count's modes, in the order of the table: two to a row lying down, one under the
+    // other standing up. They open over the player choice, which stays dimmed behind them.
     for (int players = 1; players <= 4; ++players) {
         std::vector<const ModeAction*> modes;
         for (const ModeAction& action : kModeActions)
             if (PlayersOf(action.name) == players) modes.push_back(&action);
-        const int rows = static_cast<int>(modes.size() + 1) / 2;
+        const int count = static_cast<int>(modes.size());
+        const int rows = (count + 1) / 2;
+        constexpr float kTop = 180;
+        constexpr float kStep = 138;
+        const float foot = kFootSize.y + kFootGap + 50;
         const Panel panel =
             MakePanel(runtime, canvas, "Panel" + std::string(kCountWords[players - 1]),
-                      PlayersCaption(players), {1300, 370.0f + 135 * rows});
-        for (std::size_t slot = 0; slot < modes.size(); ++slot) {
-            const ModeAction& action = *modes[slot];
-            const bool alone = slot + 1 == modes.size() && slot % 2 == 0;
+                      PlayersCaption(players), {1300, kTop + kStep * rows + foot},
+                      {1000, kTop + kStep * count + foot});
+        for (int slot = 0; slot < count; ++slot) {
+            const ModeAction& action = *modes[static_cast<std::size_t>(slot)];
+            const bool alone = slot + 1 == count && slot % 2 == 0;
             const float x = alone ? 0 : (slot % 2 == 0 ? -280.0f : 280.0f);
-            MenuButton(runtime, std::string(action.name), panel.card,
-                       Place({0.5f, 0}, {0.5f, 0}, {x, 175.0f + 135 * (slot / 2)}, {520, 115}),
-                       CaptionOf(action.name), kBlue, [manager, &action] {
+            MenuButton(runtime, std::string(action.name), *panel.card,
+                       {FromTop(x, kTop + kStep * static_cast<float>(slot / 2), {520, 118}),
+                        FromTop(0, kTop + kStep * static_cast<float>(slot), {720, 118})},
+                       CaptionOf(action.name), kChoiceTint, [manager, &action] {
                            if (PlayerManager* target = manager.Get()) target->ChooseMode(action);
                        });
         }
@@ -355,70 +441,91 @@ void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
     }
 }
 
-// The shop's items: three to a row, each a frame around its background's picture with the
-// name, the use and watch-video buttons and, while chosen, the marker.
-constexpr Vec2 kShopCardSize{1640, 1060};
-constexpr Vec2 kItemSize{480, 340};
-constexpr Vec2 kPreviewSize{440, 248};
-/// The frame of an item before any choice; the shop marks chosen ones green, earlier ones red.
-constexpr Color kItemFrame = kWhite;
+/// The shop's measures on one canvas: items in columns, each a frame round its background's
+/// picture, with the name and the badges on the picture and the two buttons under it.
+struct ShopMetrics {
+    Vec2 card;
+    int columns;
+    Vec2 item;
+    Vec2 gap;
+    float top;
+    Vec2 preview;
+    Vec2 button;
+};
+constexpr ShopMetrics kWideShop{{1660, 1060}, 3, {490, 360}, {40, 20}, 156, {450, 253}, {214, 66}};
+constexpr ShopMetrics kTallShop{{1040, 1400}, 2, {470, 340}, {40, 20}, 160, {432, 243}, {206, 62}};
 
-/// One item panel. Its children 0, 1 and 3 are fixed: the picture, the unlock control and the
-/// marker; the buttons and the name come after.
 /// What the shop calls a background: its picture's name without the "Background" in front.
 std::string TitleOf(const std::string& sprite) {
     constexpr std::string_view kPrefix = "Background";
     return sprite.starts_with(kPrefix) ? sprite.substr(kPrefix.size()) : sprite;
 }
 
+/// Where item `index` and its pieces go on one canvas.
+struct ItemSpots {
+    UiRect item, preview, unlock, use, marker, video, name;
+};
+ItemSpots ItemLayout(const ShopMetrics& m, std::size_t index) {
+    const int column = static_cast<int>(index) % m.columns;
+    const int row = static_cast<int>(index) / m.columns;
+    const float x = (static_cast<float>(column) - (m.columns - 1) * 0.5f) * (m.item.x + m.gap.x);
+    const float y = m.top + static_cast<float>(row) * (m.item.y + m.gap.y);
+    const float inset = (m.item.x - m.preview.x) / 2;
+    const float buttonX = m.button.x / 2 + 6;
+    return {
+        FromTop(x, y, m.item),
+        FromTop(0, inset, m.preview),
+        Place({0, 0}, {0, 0}, {inset + 10, inset + 10}, {130, 54}),
+        FromBottom(-buttonX, 16, m.button),
+        Place({1, 0}, {1, 0}, {-inset - 10, inset + 10}, {210, 54}),
+        FromBottom(buttonX, 16, m.button),
+        Place({0, 0}, {0, 1}, {inset + 10, inset + m.preview.y - 10}, {200, 54}),
+    };
+}
+
+/// One item panel. Its children 0, 1 and 3 are fixed: the picture, the unlock control and the
+/// marker; the buttons and the name come after. Its frame keeps the shop's marking in both
+/// looks.
 void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size_t index,
               const std::string& background) {
     const std::string n = std::to_string(index + 1);
-    const float x = (static_cast<float>(index % 3) - 1) * (kItemSize.x + 40);
-    const float y = 165 + static_cast<float>(index / 3) * (kItemSize.y + 20);
+    const ItemSpots wide = ItemLayout(kWideShop, index);
+    const ItemSpots tall = ItemLayout(kTallShop, index);
     SceneObject& item = runtime.CreateObject("BGItem" + n, &card);
-    item.ui = Place({0.5f, 0}, {0.5f, 0}, {x, y}, kItemSize);
-    item.image = Image{kMenuCardSprite, kItemFrame};
+    Lay(item, {wide.item, tall.item});
+    item.image = Image{art::kSelectionFrame, kItemFrame};
+    item.image->sliceBorder = art::kSelectionFrameBorder;
     item.image->catchesClicks = false;
+    KeepInBothLooks(item);
 
-    SceneObject& preview = runtime.CreateObject("BGPreview" + n, &item);
-    preview.ui = Place({0.5f, 0}, {0.5f, 0}, {0, 18}, kPreviewSize);
-    preview.image = Image{background, kWhite};
-    preview.image->catchesClicks = false;
-    KeepInBothLooks(preview);
-
+    Picture(runtime, "BGPreview" + n, item, {wide.preview, tall.preview}, background);
     // Every background is free for now; the badge stands where a lock would.
-    SceneObject& unlock = Label(runtime, "BGUnlock" + n, &item,
-                                Place({0, 0}, {0, 0}, {32, 30}, {112, 46}), "FREE", 28, kWhite);
-    unlock.image = Image{kMenuButtonSprite, kTeal};
-    unlock.image->catchesClicks = false;
+    Badge(runtime, "BGUnlock" + n, item, {wide.unlock, tall.unlock}, "FREE", kAsideTint, 34);
 
     const auto handler = [store](void (BGStore::*operation)()) {
         return [store, operation] {
             if (BGStore* target = store.Get()) (target->*operation)();
         };
     };
-    MenuButton(runtime, "UseBG" + n, &item, Place({0.5f, 1}, {0.5f, 1}, {-112, -12}, {210, 62}),
-               "Use", kOrange, handler(&BGStore::USeButtonForBGClicked), 36);
-
-    SceneObject& marker = Label(runtime, "BGInUse" + n, &item,
-                                Place({1, 0}, {1, 0}, {-32, 30}, {170, 46}), "✓ IN USE", 28, kInk);
-    marker.image = Image{kMenuButtonSprite, kWhite};
-    marker.image->catchesClicks = false;
+    MenuButton(runtime, "UseBG" + n, item, {wide.use, tall.use}, "Use", kPlayTint,
+               handler(&BGStore::USeButtonForBGClicked), 40);
+    SceneObject& marker = Badge(runtime, "BGInUse" + n, item, {wide.marker, tall.marker},
+                                "✓ IN USE", kChosenTint, 34);
     marker.SetActive(false);
-
-    MenuButton(runtime, "WatchVideo" + n, &item, Place({0.5f, 1}, {0.5f, 1}, {112, -12}, {210, 62}),
-               "▶ Video", kTeal, handler(&BGStore::WatchVideoButton), 34);
+    SceneObject& video = MenuButton(runtime, "WatchVideo" + n, item, {wide.video, tall.video},
+                                    "▶ Video", kAsideTint, handler(&BGStore::WatchVideoButton), 38);
+    // The display face has neither the tick nor the play sign.
+    marker.text->display = false;
+    video.text->display = false;
     SceneObject& name =
-        Label(runtime, "BGName" + n, &item, Place({0, 0}, {0, 1}, {32, 252}, {200, 50}),
-              TitleOf(background), 32, kInk);
-    name.image = Image{kMenuButtonSprite, kWhite};
-    name.image->catchesClicks = false;
+        Heading(runtime, "BGName" + n, item, {wide.name, tall.name}, TitleOf(background), 34);
+    OnPlate(name);
 }
 
 ObjectHandle BuildShopPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                             BGStore& store) {
-    const Panel panel = MakePanel(runtime, canvas, "ShopPanel", "Backgrounds", kShopCardSize);
+    const Panel panel =
+        MakePanel(runtime, canvas, "ShopPanel", "Backgrounds", kWideShop.card, kTallShop.card);
     const std::vector<std::string> backgrounds = art::ShopBackgrounds();
     for (std::size_t i = 0; i < backgrounds.size(); ++i)
         ShopItem(runtime, *panel.card, Ref<BGStore>(&store), i, backgrounds[i]);
@@ -472,18 +579,28 @@ void BuildCreatures(Runtime& runtime) {
 }
 
 /// Covers everything, touches and keys included, from the start of a load until the next scene
-/// replaces the menu.
+/// replaces the menu: a plain screen of the look's white or dark grey with a card on it.
 void BuildLoadingScreen(Runtime& runtime, SceneObject& canvas, LevelLoaderMainMenu& loader) {
     SceneObject& screen = runtime.CreateObject("LoadingScreen", &canvas);
     screen.ui = kFullScreen;
-    screen.image = Image{kMenuBackgroundSprite, kWhite};
-    GiveLooks(screen, kMenuBackgroundSprite, kMenuBackgroundDarkSprite);
+    screen.image = Image{"", kWhite};
     screen.image->takesKeys = true;
-    Label(runtime, "LoadingText", &screen, Centred({0, -60}, {1200, 120}), "Loading…", 80, kInk);
-    SceneObject& bar = runtime.CreateObject("LoadingSlider", &screen);
-    bar.ui = Centred({0, 80}, {1000, 44});
+    SceneObject& card = runtime.CreateObject("LoadingCard", &screen);
+    Lay(card, {Centred({0, 0}, {1200, 600}), Centred({0, 0}, {1000, 640})});
+    FramePanel(card);
+    Heading(runtime, "LoadingTitle", card,
+            {FromTop(0, 50, {1000, 110}), FromTop(0, 50, {900, 110})}, "SPIN BRAWL", 90);
+    for (const HeroInfo& info : kRoster) {
+        const float x = -225.0f + 150 * IndexOf(info.hero);
+        Picture(runtime, "Loading" + std::string(info.name), card,
+                {FromTop(x, 185, {110, 110}), FromTop(x, 185, {110, 110})}, HeroSprite(info.hero));
+    }
+    Text(runtime, "LoadingText", card, {FromTop(0, 330, {1000, 80}), FromTop(0, 330, {900, 80})},
+         "Loading…", 60, true);
+    SceneObject& bar = runtime.CreateObject("LoadingSlider", &card);
+    Lay(bar, {FromTop(0, 450, {900, 48}), FromTop(0, 460, {800, 48})});
     bar.slider = Slider{};
-    bar.slider->fill = kOrange;
+    bar.slider->fill = kLoadingFill;
     screen.SetActive(false);
     loader.LoadingScreen = screen.Handle();
     loader.slider = bar.Handle();
@@ -492,16 +609,12 @@ void BuildLoadingScreen(Runtime& runtime, SceneObject& canvas, LevelLoaderMainMe
 }  // namespace
 
 void BuildMainMenu(Runtime& runtime) {
-    RegisterArenaArt(runtime);
-    RegisterMenuArt(runtime);
-    runtime.MainCamera().background = {0.62f, 0.8f, 0.98f, 1};
-
     runtime.CreateObject("Quit").Add<Quit>();
     PlayerManager& menu = runtime.CreateObject("PlayerManager").Add<PlayerManager>();
     const Ref<PlayerManager> manager(&menu);
     SceneObject& sounds = runtime.CreateObject("MenuSoundManager");
-    SceneObject& click = runtime.CreateObject(kMenuClickClip, &sounds);
-    click.sound.emplace(runtime.Sound(), kMenuClickClip);
+    SceneObject& click = runtime.CreateObject("ButtonFX", &sounds);
+    click.sound.emplace(runtime.Sound(), sound::kMenuClick);
     sounds.Add<MenuSoundManager>().ButtonFX = click.Handle();
     LevelLoaderMainMenu& loader =
         runtime.CreateObject("LevelLoaderMainMenu").Add<LevelLoaderMainMenu>();

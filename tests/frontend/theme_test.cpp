@@ -10,6 +10,7 @@
 #include "frontend/ui_controller.h"
 #include "frontend/ui_mode_element.h"
 #include "frontend/ui_mode_resolver.h"
+#include "scenes/theme_kit.h"
 #include "support/scene_fixture.h"
 
 namespace sb {
@@ -227,11 +228,13 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     }
     auto second = Run();
     EXPECT_EQ(Named(*second, "Title").text->color, kWhite) << "the ink title, swapped to white";
-    EXPECT_EQ(Named(*second, "PlayerChoice").image->color, kWhite) << "the orange button";
-    EXPECT_EQ(Named(*second, "PlayerChoice").text->color, kGrey) << "its white caption";
+    SceneObject& play = Named(*second, "PlayerChoice");
+    EXPECT_EQ(play.image->sprite, "ButtonDark") << "the frame's dark button";
+    EXPECT_EQ(play.image->color, kPlayTint) << "keeps its tint";
+    EXPECT_EQ(play.text->color, kWhite) << "its ink caption";
     EXPECT_EQ(Named(*second, "ToggleUIMode").image->sprite, "IconDarkLook");
     EXPECT_EQ(Named(*second, "ToggleUIMode").image->color, kWhite) << "icons keep their colours";
-    EXPECT_EQ(Named(*second, "Background").image->sprite, "MenuBackgroundDark");
+    EXPECT_EQ(Named(*second, "Background").image->sprite, "MenuBackdropDark");
     EXPECT_EQ(Named(*second, "Background").image->color, kWhite) << "a picture of its own";
 
     second->Prefs().SetInt("HowManyPlayer", 2);
@@ -239,11 +242,11 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     second->Frame(1.0f / 60);
     SceneObject& clock = Named(*second, "CountDownText");
     EXPECT_EQ(clock.text->color, kWhite);
-    EXPECT_EQ(clock.image->color, kGrey) << "its plate";
-    EXPECT_EQ(Named(*second, "BackgroundShade").image->sprite, "MenuDim");
+    EXPECT_EQ(clock.image->sprite, "PanelDark") << "its plate";
+    EXPECT_EQ(Named(*second, "BackgroundShade").image->sprite, kShadeSprite);
     EXPECT_EQ(Named(*second, "ThorButton").image->color, kWhite) << "drawn for either look";
     EXPECT_EQ(Named(*second, "ThorPointText").text->color, kWhite) << "on its plate";
-    EXPECT_EQ(Named(*second, "ThorStatsPlate").image->color, kGrey);
+    EXPECT_EQ(Named(*second, "ThorStatsPlate").image->sprite, "PanelDark");
     EXPECT_EQ(Named(*second, "HomeButton").image->sprite, "ButtonDark");
     EXPECT_EQ(Named(*second, "HomeButton").text->color, kWhite);
 

@@ -99,6 +99,9 @@ TEST_F(Clicks, LayoutScalesFromTheReferenceCanvasAndAnchorsToCorners) {
     SceneObject& corner = runtime.CreateObject("Corner");
     corner.ui = UiRect{{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {100, 50}};
     runtime.ScreenSize() = {960, 1080};  // narrower than the reference: scale by width
+    // By default the UI turns with the screen: standing up, it fits the upright canvas.
+    EXPECT_FLOAT_EQ(runtime.Ui().Scale(), 0.75f);
+    runtime.Ui().SetTurnsWithScreen(false);
     const Rect rect = runtime.Ui().ScreenRect(corner);
     EXPECT_FLOAT_EQ(runtime.Ui().Scale(), 0.5f);
     EXPECT_FLOAT_EQ(rect.max.x, 950);

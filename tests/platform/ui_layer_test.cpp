@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +41,43 @@ TEST(UiLayer, TextsAndImagesBelowAnObjectIncludeHiddenOnesButNotDestroyedOnes) {
     EXPECT_EQ(Names(runtime.Ui().ImagesBelow(panel)),
               (std::vector<std::string>{"Panel", "Hidden", "Caption"}));
     EXPECT_TRUE(runtime.Ui().TextsBelow(gone).empty());
+}
+
+/// A 32 x 32 picture, opaque but for its corners, rounded by 12 pixels.
+SpriteImage RoundedSquare() {
+    constexpr int kSide = 32;
+    SpriteImage image{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4, 255)};
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float cx = std::clamp(x + 0.5f, 12.0f, 20.0f);
+            const float cy = std::clamp(y + 0.5f, 12.0f, 20.0f);
+            if (std::hypot(x + 0.5f - cx, y + 0.5f - cy) > 12)
+                image.rgba[static_cast<std::size_t>((y * kSide + x) * 4 + 3)] = 0;
+        }
+    return image;
+}
+
+// A wide button drawn nine-sliced from a small rounded picture takes touches where its
+// picture is drawn opaque: right beside its corner along the top edge, but not in the corner.
+TEST(UiLayer, ASlicedButtonIsHitWhereItsPictureIsDrawn) {
+    Runtime runtime;
+    runtime.ScreenSize() = {1920, 1080};
+    runtime.Sprites().Add("rounded", RoundedSquare());
+    SceneObject& button = runtime.CreateObject("Wide");
+    button.ui = UiRect{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {1200, 100}};
+    button.image = Image{"rounded", {1, 1, 1, 1}, 0.1f};
+    button.button = Button{};
+    const Vec2 corner{103, 103};
+    const Vec2 besideTheCorner{160, 103};
+    const Vec2 middle{700, 150};
+
+    button.image->sliceBorder = 12;
+    EXPECT_EQ(runtime.Ui().ButtonAt(corner), nullptr);
+    EXPECT_EQ(runtime.Ui().ButtonAt(besideTheCorner), &button);
+    EXPECT_EQ(runtime.Ui().ButtonAt(middle), &button);
+    // Stretched whole, the picture's corner would reach that far along the edge.
+    button.image->sliceBorder = 0;
+    EXPECT_EQ(runtime.Ui().ButtonAt(besideTheCorner), nullptr);
 }
 
 /// A main screen with three buttons (Top above Left and Right), a panel that covers it with two

@@ -60,13 +60,13 @@ test::PngPicture MenuAfter(const std::vector<MenuKey>& keys, const std::string& 
 }
 
 TEST(FocusFrame, TheButtonTheKeysReachedIsFramed) {
-    // The Play button sits at 361..639 x 254..329 on this screen; its frame runs 3 to 7 pixels
+    // The Play button sits at 357..643 x 250..329 on this screen; its frame runs 3 to 7 pixels
     // outside it.
     const test::PngPicture mouse = MenuAfter({}, "none");
     const test::PngPicture keys = MenuAfter({MenuKey::Down}, "down");
     ASSERT_EQ(keys.width, 1000);
     const std::array<int, 3> frame{255, 204, 26};
-    for (const auto& [x, y] : {std::pair{500, 249}, {500, 334}, {356, 290}, {644, 290}}) {
+    for (const auto& [x, y] : {std::pair{500, 245}, {500, 334}, {352, 290}, {648, 290}}) {
         const std::array<int, 3> framed = keys.At(x, y);
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(framed[c], frame[c], 6) << x << ", " << y;
         EXPECT_NE(mouse.At(x, y), framed) << "no frame before a menu key " << x << ", " << y;

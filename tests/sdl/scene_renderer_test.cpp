@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -35,6 +36,23 @@ SpriteImage SoftDisc(int size, std::uint8_t shade) {
     return image;
 }
 
+/// A 32 x 32 square with corners rounded by 12 pixels: white inside a dark rim 3 pixels wide.
+SpriteImage RoundedFrame() {
+    constexpr int kSide = 32;
+    constexpr float kRadius = 12;
+    SpriteImage image{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4)};
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float cx = std::clamp(x + 0.5f, kRadius, kSide - kRadius);
+            const float cy = std::clamp(y + 0.5f, kRadius, kSide - kRadius);
+            const float inside = kRadius - std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>((y * kSide + x) * 4)];
+            pixel[0] = pixel[1] = pixel[2] = inside < 3 ? 40 : 255;
+            pixel[3] = static_cast<std::uint8_t>(std::lround(std::clamp(inside, 0.0f, 1.0f) * 255));
+        }
+    return image;
+}
+
 /// One of everything the renderer tints, scales, turns or flips, on a 320 x 200 screen where a
 /// world unit is 20 pixels.
 void BuildScene(Runtime& game) {
@@ -62,6 +80,12 @@ void BuildScene(Runtime& game) {
     panel.ui = UiRect{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {500, 120}};
     panel.image = Image{"", {0, 0, 0, 0.6f}};
     panel.text = TextLabel{"Spin 7", 60, {1, 0.9f, 0.2f, 1}, true};
+    // A frame whose corners keep their shape however wide it is drawn.
+    game.Sprites().Add("frame", RoundedFrame());
+    SceneObject& frame = game.CreateObject("Frame");
+    frame.ui = UiRect{{1, 0}, {1, 0}, {1, 0}, {-30, 30}, {700, 400}};
+    frame.image = Image{"frame", {1, 0.8f, 0.6f, 1}};
+    frame.image->sliceBorder = 12;
 }
 
 /// A scene renderer drawing into a plain surface laid out like a window's.
@@ -149,6 +173,7 @@ TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
         {"one goes", [&] { object("Flipped")->SetActive(false); }},
         {"and comes back", [&] { object("Flipped")->SetActive(true); }},
         {"a label changes", [&] { object("Panel")->text->text = "Spin 12"; }},
+        {"a framed panel grows", [&] { object("Frame")->ui->size.x = 900; }},
         {"a line bends", [&] { object("Trail")->line->points[2].x = -1; }},
         {"draw order changes", [&] { object("Flipped")->sprite->order = 0; }},
         {"the background changes",
@@ -192,6 +217,7 @@ TEST_F(SceneRendererTest, OnlyAFrameThatLooksDifferentIsDrawnAgain) {
         // the freed one's address must not pass for the old picture.
         {"new picture under the old name", [&] { game.Sprites().Add("disc", SoftDisc(24, 60)); }},
         {"label text", [&] { object("Panel")->text->text = "Spin 8"; }},
+        {"a frame's border", [&] { object("Frame")->image->sliceBorder = 8; }},
         {"background",
          [&] {
              game.MainCamera().background = {0.3f, 0.1f, 0.1f, 1};
@@ -210,6 +236,35 @@ TEST_F(SceneRendererTest, OnlyAFrameThatLooksDifferentIsDrawnAgain) {
     }
     canvas.scene->Invalidate();
     EXPECT_TRUE(canvas.scene->DrawIfChanged(game)) << "the window lost its picture";
+}
+
+// A nine-sliced frame drawn wider keeps its corners pixel for pixel; stretched whole, the
+// same picture's corners smear.
+TEST_F(SceneRendererTest, ASlicedFrameKeepsItsCornersAtAnyWidth) {
+    SceneObject& frame = *game.FindByName("Frame");
+    // The frame's top-right corner is pinned to (kWidth - 5, 5); it is 67 pixels tall.
+    const auto corners = [&](float width) {
+        frame.ui->size.x = width;
+        Canvas canvas(SceneRenderer::Method::Straight);
+        canvas.scene->Draw(game);
+        const Rect rect = game.Ui().ScreenRect(frame);
+        std::vector<std::uint32_t> pixels;
+        // The two right-hand corners, 20 x 20 pixels each.
+        const int right = static_cast<int>(std::lround(rect.max.x));
+        const int top = static_cast<int>(std::lround(rect.min.y));
+        const int bottom = static_cast<int>(std::lround(rect.max.y));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                pixels.push_back(canvas.At(right - 20 + x, top + y));
+                pixels.push_back(canvas.At(right - 20 + x, bottom - 20 + y));
+            }
+        return pixels;
+    };
+    const std::vector<std::uint32_t> narrow = corners(700);
+    EXPECT_EQ(corners(1200), narrow);
+    EXPECT_EQ(corners(1650), narrow);
+    frame.image->sliceBorder = 0;
+    EXPECT_NE(corners(1650), narrow) << "stretched whole, the corners would smear";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/nine_slice.h"
 #include "platform/runtime.h"
 #include "platform/sdl/changed_area.h"
 #include "platform/sdl/svg_rasteriser.h"
@@ -43,6 +44,14 @@ Color Shade(Color color, float shade) {
 
 bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+/// `object` is `top` or lies below it: a picture inside a held button darkens with it.
+bool Within(const SceneObject& object, const SceneObject* top) {
+    if (!top) return false;
+    for (const SceneObject* up = &object; up; up = up->Parent())
+        if (up == top) return true;
+    return false;
 }
 
 SDL_Color ToSdl(Color color) {
@@ -327,6 +336,53 @@ void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float de
     list_->Push(command);
 }
 
+void SceneRenderer::AddNineSlice(Runtime& runtime, const Image& image, const Rect& rect,
+                                 Color color) {
+    const Vec2 size{rect.Width(), rect.Height()};
+    const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+    const std::optional<Vec2> natural = runtime.Sprites().NaturalSize(image.sprite);
+    const NineSlice slice{size, natural.value_or(Vec2{}), image.sliceBorder};
+    const float border = slice.RectBorder();
+    if (border < 1) {
+        AddPicture(SpritePicture(runtime, image.sprite, size), centre, size, 0, color, false,
+                   false);
+        return;
+    }
+    // The picture at the size its corners are drawn: as large as fits the rectangle.
+    const float fit = std::min(size.x / natural->x, size.y / natural->y);
+    const Picture picture =
+        SpritePicture(runtime, image.sprite, {natural->x * fit, natural->y * fit});
+    int width = 0;
+    int height = 0;
+    if (!picture.texture ||
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &width, &height) != 0 || width < 3 ||
+        height < 3)
+        return;
+    const float cut = slice.PictureBorder();
+    const int cutX =
+        std::clamp(static_cast<int>(std::lround(cut * width / natural->x)), 1, (width - 1) / 2);
+    const int cutY =
+        std::clamp(static_cast<int>(std::lround(cut * height / natural->y)), 1, (height - 1) / 2);
+    // Whole pixels on the screen, so neighbouring pieces meet without a seam or an overlap.
+    const float xs[4] = {std::round(rect.min.x), std::round(rect.min.x + border),
+                         std::round(rect.max.x - border), std::round(rect.max.x)};
+    const float ys[4] = {std::round(rect.min.y), std::round(rect.min.y + border),
+                         std::round(rect.max.y - border), std::round(rect.max.y)};
+    const int us[4] = {0, cutX, width - cutX, width};
+    const int vs[4] = {0, cutY, height - cutY, height};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const float w = xs[column + 1] - xs[column];
+            const float h = ys[row + 1] - ys[row];
+            if (w <= 0 || h <= 0) continue;
+            const SDL_Rect source{us[column], vs[row], us[column + 1] - us[column],
+                                  vs[row + 1] - vs[row]};
+            AddPicture(picture, {xs[column] + w * 0.5f, ys[row] + h * 0.5f}, {w, h}, 0, color,
+                       false, false, source);
+        }
+    }
+}
+
 void SceneRenderer::AddBackdrop(Runtime& runtime, const SceneObject& object) {
     const Rect rect = runtime.Ui().ScreenRect(object);
     if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
@@ -473,13 +529,16 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
         if (object.button && !object.button->interactable) {
             color = Shade(color, kPressedShade);
             color.a *= kDisabledAlpha;
-        } else if (&object == pressed ||
+        } else if (Within(object, pressed) ||
                    (object.touchButton &&
                     runtime.Controls().Held(object.touchButton->virtualButton))) {
             color = Shade(color, kPressedShade);
         }
-        AddPicture(SpritePicture(runtime, object.image->sprite, size), centre, size, degrees, color,
-                   false, false);
+        if (object.image->sliceBorder > 0 && degrees == 0)
+            AddNineSlice(runtime, *object.image, rect, color);
+        else
+            AddPicture(SpritePicture(runtime, object.image->sprite, size), centre, size, degrees,
+                       color, false, false);
     }
     // Right after the button's own picture, so whatever lies on top of the button covers its
     // frame as well.

@@ -21,6 +21,7 @@ namespace sb {
 class Runtime;
 class SceneObject;
 class TextCache;
+struct Image;
 
 /// Draws a runtime's objects: the camera's background and the backdrops, then world sprites,
 /// lines and labels by
@@ -102,6 +103,9 @@ class SceneRenderer {
     /// `source` is the part of the picture drawn (all of it when its width is 0).
     void AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color, bool flipX,
                     bool flipY, SDL_Rect source = {});
+    /// A UI picture with corners that keep their shape (see Image::sliceBorder): nine pieces of
+    /// one raster, each a command of its own.
+    void AddNineSlice(Runtime& runtime, const Image& image, const Rect& rect, Color color);
     /// A backdrop image (see Image::backdrop), under everything else, cropped, never stretched.
     void AddBackdrop(Runtime& runtime, const SceneObject& object);
     /// A world sprite with its pose, its turn towards the motion and its trail.
