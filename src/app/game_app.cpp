@@ -118,8 +118,9 @@ int RunHeadless(const Options& options, std::istream& script, std::ostream& out,
 }
 
 int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-               std::ostream& err) {
-    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+               std::ostream& err, bool endsProcess) {
+    ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    parsed.options.endsProcess = endsProcess;
     if (!parsed.error.empty()) {
         err << "spinbrawl: " << parsed.error << '\n' << Usage();
         return 2;

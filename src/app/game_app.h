@@ -52,8 +52,8 @@ int RunHeadless(const Options& options, std::istream& script, std::ostream& out,
 
 /// The whole program after argument parsing: usage, version, headless or windowed run. An
 /// exception that escapes the game is reported on `err` with exit code 70, never left to
-/// terminate the program.
+/// terminate the program. `endsProcess`: see Options::endsProcess.
 int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, bool endsProcess = false);
 
 }  // namespace sb

@@ -3,5 +3,5 @@
 #include "app/game_app.h"
 
 int main(int argc, char** argv) {
-    return sb::RunProgram(argc, argv, std::cin, std::cout, std::cerr);
+    return sb::RunProgram(argc, argv, std::cin, std::cout, std::cerr, true);
 }

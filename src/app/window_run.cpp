@@ -37,6 +37,7 @@ BackendConfig MakeConfig(const Options& options) {
     config.window.vsync = !options.fast;
     config.window.renderer = options.renderer;
     config.input.playerButtons.assign(kHeroButtons.begin(), kHeroButtons.end());
+    config.leaveSoundDeviceToExit = options.endsProcess;
     return config;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,15 +19,31 @@ struct SoundClip {
 class SoundLibrary {
   public:
     /// Adds or replaces a clip.
-    void Add(const std::string& name, SoundClip clip) { clips_[name] = std::move(clip); }
+    void Add(const std::string& name, SoundClip clip) {
+        Settle();
+        clips_.insert_or_assign(name, std::move(clip));
+    }
+    /// Adds (or replaces) clips still being made, on another thread: the first later call
+    /// waits for them, so start-up does not. A clip added afterwards replaces its namesake.
+    void AddLater(std::future<std::map<std::string, SoundClip>> clips) {
+        Settle();
+        pending_ = std::move(clips);
+    }
     /// nullptr when no clip has that name.
     const SoundClip* Find(const std::string& name) const {
+        Settle();
         const auto it = clips_.find(name);
         return it == clips_.end() ? nullptr : &it->second;
     }
 
   private:
-    std::map<std::string, SoundClip> clips_;
+    void Settle() const {
+        if (!pending_.valid()) return;
+        for (auto& [name, clip] : pending_.get()) clips_.insert_or_assign(name, std::move(clip));
+    }
+    // Mutable: a lookup may be the one that takes in the clips made elsewhere.
+    mutable std::map<std::string, SoundClip> clips_;
+    mutable std::future<std::map<std::string, SoundClip>> pending_;
 };
 
 }  // namespace sb

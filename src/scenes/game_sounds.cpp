@@ -1,6 +1,8 @@
 #include "scenes/game_sounds.h"
 
+#include <future>
 #include <map>
+#include <system_error>
 
 #include "platform/clip_synth.h"
 #include "platform/runtime.h"
@@ -136,7 +138,18 @@ const std::map<std::string, ClipDesign>& AllDesigns() {
 }  // namespace
 
 void RegisterGameSounds(Runtime& runtime) {
-    for (const auto& [name, design] : AllDesigns()) runtime.Clips().Add(name, Synthesize(design));
+    const auto make = [] {
+        std::map<std::string, SoundClip> clips;
+        for (const auto& [name, design] : AllDesigns()) clips.emplace(name, Synthesize(design));
+        return clips;
+    };
+    // Synthesizing takes as long as the rest of start-up together; on another thread it is
+    // done before a player can press anything. Without a thread, here and now.
+    try {
+        runtime.Clips().AddLater(std::async(std::launch::async, make));
+    } catch (const std::system_error&) {
+        for (auto& [name, clip] : make()) runtime.Clips().Add(name, std::move(clip));
+    }
 }
 
 namespace sound {

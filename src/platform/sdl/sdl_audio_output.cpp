@@ -39,9 +39,11 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const SoundLibrary& clips,
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+    // Halted first and freed under the mixer's lock, so the device reads none of them again.
     Mix_HaltChannel(-1);
     for (auto& [name, converted] : converted_)
         if (converted.chunk) Mix_FreeChunk(converted.chunk);
+    if (leaveDeviceOpen_) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

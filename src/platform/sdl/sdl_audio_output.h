@@ -28,6 +28,10 @@ class SdlAudioOutput : public AudioOutput {
     void Play(const std::string& clip) override;
     void SetPaused(bool paused) override;
 
+    /// Once destroyed the output is silent but its device stays open, for a process about to
+    /// end (which closes it at once): SDL's close waits about two buffers' time.
+    void LeaveDeviceOpen() { leaveDeviceOpen_ = true; }
+
     /// Clips started so far, for tests.
     int Started() const { return started_; }
 
@@ -49,6 +53,7 @@ class SdlAudioOutput : public AudioOutput {
     std::uint16_t deviceFormat_ = 0;
     int deviceChannels_ = 0;
     bool paused_ = false;
+    bool leaveDeviceOpen_ = false;
     int started_ = 0;
 };
 

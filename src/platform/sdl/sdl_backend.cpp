@@ -45,10 +45,14 @@ bool LosesPicture(const SDL_Event& event) {
 SdlBackend::Session::~Session() {
     if (ttf) TextCache::Stop();
     IMG_Quit();
-    SDL_Quit();
+    if (soundLeftOpen)
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+    else
+        SDL_Quit();
 }
 
-SdlBackend::SdlBackend(const BackendConfig& config) : input_(config.input) {}
+SdlBackend::SdlBackend(const BackendConfig& config)
+    : input_(config.input), leaveSoundDeviceToExit_(config.leaveSoundDeviceToExit) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -85,9 +89,13 @@ void SdlBackend::Attach(Runtime& runtime) {
     runtime.DebugLog().Write("renderer: " + window_->RendererName() + " (" +
                              window_->RendererReason() + ")");
     std::string error;
-    if (auto output = SdlAudioOutput::Open(runtime.Clips(), error))
+    if (auto output = SdlAudioOutput::Open(runtime.Clips(), error)) {
+        if (leaveSoundDeviceToExit_) {
+            output->LeaveDeviceOpen();
+            session_.soundLeftOpen = true;
+        }
         runtime.Sound().SetOutput(std::move(output));
-    else
+    } else
         runtime.DebugLog().Write("no audio device (" + error + "); the game runs silent");
     if (!input_.StartControllers(error))
         runtime.DebugLog().Write("no game controller support (" + error +

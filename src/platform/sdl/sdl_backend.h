@@ -17,6 +17,10 @@ class TextCache;
 struct BackendConfig {
     WindowConfig window;
     InputConfig input;
+    /// The process ends with the back end: the sound device is silenced but not closed (the
+    /// system closes it at once; SDL waits about two buffers' time). Never for a back end
+    /// opened again in the same process.
+    bool leaveSoundDeviceToExit = false;
 };
 
 /// The window back end as a whole: window, drawing, text, sound and input devices for one
@@ -64,6 +68,8 @@ class SdlBackend {
     /// one destroyed.
     struct Session {
         bool ttf = false;
+        /// The sound device stays open for the process's end (see BackendConfig).
+        bool soundLeftOpen = false;
         ~Session();
     };
     explicit SdlBackend(const BackendConfig& config);
@@ -73,6 +79,7 @@ class SdlBackend {
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SceneRenderer> renderer_;
     SdlInput input_;
+    bool leaveSoundDeviceToExit_ = false;
     Screen applied_{0, 0};
 };
 

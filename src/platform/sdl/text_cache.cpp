@@ -69,7 +69,26 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, Face face) {
                                   ? (bold ? files_.monospaceBold : files_.monospace)
                               : face == Face::Display ? (bold ? files_.displayBold : files_.display)
                                                       : (bold ? files_.bold : files_.regular);
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    // Each size is a font of its own; read from memory, opening one costs no file reads.
+    auto [bytes, unread] = fileBytes_.try_emplace(file);
+    if (unread) {
+        if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb")) {
+            const Sint64 size = SDL_RWsize(in);
+            if (size > 0) {
+                bytes->second.resize(static_cast<std::size_t>(size));
+                if (SDL_RWread(in, bytes->second.data(), 1, bytes->second.size()) !=
+                    bytes->second.size())
+                    bytes->second.clear();
+            }
+            SDL_RWclose(in);
+        }
+    }
+    TTF_Font* font =
+        bytes->second.empty()
+            ? TTF_OpenFont(file.c_str(), pixelSize)
+            : TTF_OpenFontRW(
+                  SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())),
+                  1, pixelSize);
     if (font) fonts_[key] = font;
     return font;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/sdl/font_finder.h"
 #include "platform/ui_components.h"
@@ -79,6 +80,8 @@ class TextCache {
     SDL_Renderer* renderer_;
     FontFiles files_;
     std::map<FontKey, TTF_Font*> fonts_;
+    /// Each font file's bytes, which its open fonts read from: they outlive `fonts_`.
+    std::map<std::string, std::vector<char>> fileBytes_;
     std::map<Key, Entry, KeyLess> entries_;
     int renders_ = 0;
 };
