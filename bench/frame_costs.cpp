@@ -10,8 +10,9 @@
 //
 // Every frame is timed from the start of its logic to the end of its present. A state is the
 // scene with the top-most panel showing; the frame on which a panel (or a scene) first shows
-// is counted apart, as "(appears)". A steady frame is one in which no object is created or
-// removed, no scene loads and no panel opens or closes; its heap allocations are counted by the
+// is counted apart, as "(appears)". A steady frame is one in which, as in the frame before it,
+// no object is created or removed, no scene loads and no panel opens or closes (a new object's
+// behaviours start on the frame after it is made); its heap allocations are counted by the
 // replaced operator new below. Every run is seeded, so two runs play the same frames.
 #include <SDL.h>
 #include <execinfo.h>
@@ -48,18 +49,32 @@
 namespace {
 thread_local bool gCounting = false;
 std::uint64_t gAllocations = 0;
-// FRAME_COSTS_TRACE=N prints where each allocation of the N-th measured frame comes from.
+// FRAME_COSTS_TRACE=N prints where the allocations of steady frames come from, from the N-th
+// measured frame on: stacks are kept while a frame runs and printed once it proved steady.
 bool gTrace = false;
+constexpr int kTraceDepth = 12;
+struct TracedStack {
+    void* frames[kTraceDepth];
+    int depth;
+};
+TracedStack gTraced[64];
+int gTracedCount = 0;
 
 void Trace() {
-    if (!gTrace || !gCounting) return;
-    gTrace = false;
-    void* frames[12];
-    const int n = backtrace(frames, 12);
-    backtrace_symbols_fd(frames, n, 2);
-    std::fputs("----\n", stderr);
-    gTrace = true;
+    if (!gTrace || !gCounting || gTracedCount >= 64) return;
+    TracedStack& stack = gTraced[gTracedCount++];
+    stack.depth = backtrace(stack.frames, kTraceDepth);
 }
+
+void PrintTraced(const char* state) {
+    if (gTracedCount == 0) return;
+    std::fprintf(stderr, "==== steady frame of %s\n", state);
+    for (int i = 0; i < gTracedCount; ++i) {
+        backtrace_symbols_fd(gTraced[i].frames, gTraced[i].depth, 2);
+        std::fputs("----\n", stderr);
+    }
+}
+
 void* Allocate(std::size_t size) {
     Trace();
     if (gCounting) ++gAllocations;
@@ -219,6 +234,10 @@ Census Count(sb::Runtime& game) {
     return census;
 }
 
+bool Same(const Census& a, const Census& b) {
+    return a.scene == b.scene && a.newest == b.newest && a.objects == b.objects;
+}
+
 enum class Drawing { None, Whole, Changed };
 
 struct Samples {
@@ -237,17 +256,19 @@ class Driver {
     /// One frame; measured frames are drawn (unless headless) and recorded.
     void Frame(bool measured) {
         if (presses_) presses_->Apply(game_);
+        const Census before = Count(game_);
         if (!measured) {
             game_.Frame(1.0f / 60);
-            state_ = StateOf(game_);
+            const std::string state = StateOf(game_);
+            lastUnchanged_ = state == state_ && Same(before, Count(game_));
+            state_ = state;
             return;
         }
-        const Census before = Count(game_);
         const std::uint64_t allocations = gAllocations;
         static const char* const traceFrame = std::getenv("FRAME_COSTS_TRACE");
         static int measuredFrames = 0;
-        gTrace = traceFrame && ++measuredFrames == std::atoi(traceFrame);
-        if (gTrace) std::fprintf(stderr, "==== allocations in a frame of %s\n", state_.c_str());
+        gTrace = traceFrame && ++measuredFrames >= std::atoi(traceFrame);
+        gTracedCount = 0;
         gCounting = true;
         const Clock::time_point start = Clock::now();
         game_.Frame(1.0f / 60);
@@ -264,8 +285,11 @@ class Driver {
         const Census after = Count(game_);
         const std::string state = StateOf(game_);
         const bool appears = state != state_;
-        const bool steady = !appears && after.scene == before.scene &&
-                            after.newest == before.newest && after.objects == before.objects;
+        // A new object's behaviours start on the frame after the one that made it.
+        const bool unchanged = !appears && Same(before, after);
+        const bool steady = unchanged && lastUnchanged_;
+        lastUnchanged_ = unchanged;
+        if (steady && gTracedCount > 0) PrintTraced(state.c_str());
         Samples& samples = results[prefix_ + state + (appears ? " (appears)" : "")];
         samples.ms.push_back(ms);
         if (steady) {
@@ -311,6 +335,7 @@ class Driver {
     void Load(int scene) {
         game_.LoadSceneNow(scene);
         state_ = StateOf(game_);
+        lastUnchanged_ = false;
     }
 
     void SetPresses(bool on) {
@@ -329,6 +354,7 @@ class Driver {
     Drawing drawing_;
     std::string prefix_;
     std::string state_;
+    bool lastUnchanged_ = false;
     std::optional<Presses> presses_;
 };
 

@@ -18,6 +18,10 @@ class Log {
     void Write(const std::string& line) const {
         for (const auto& sink : sinks_) sink(line);
     }
+    /// The same; a line nobody receives is not even made (some are written every step).
+    void Write(const char* line) const {
+        if (!sinks_.empty()) Write(std::string(line));
+    }
 
   private:
     std::vector<Sink> sinks_;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/geometry.h"
 
@@ -56,6 +58,8 @@ struct TextColumns {
     std::string tail;
 };
 TextColumns SplitColumns(const std::string& text, char mark);
+/// The same as parts of `text`, which must outlive them: splits without allocating.
+std::pair<std::string_view, std::string_view> SplitColumnViews(std::string_view text, char mark);
 
 /// A UI picture: a sprite by name (a plain rectangle when empty), tinted by `color`.
 struct Image {

@@ -39,6 +39,16 @@ void Include(std::vector<SDL_Rect>& area, SDL_Rect rect, const SDL_Rect& screen)
 std::optional<std::vector<SDL_Rect>> ChangedArea(const std::vector<DrawnItem>& before,
                                                  const std::vector<DrawnItem>& after,
                                                  int screenWidth, int screenHeight) {
+    std::vector<SDL_Rect> area;
+    std::vector<std::uint16_t> scratch;
+    if (!ChangedArea(before, after, screenWidth, screenHeight, area, scratch)) return std::nullopt;
+    return area;
+}
+
+bool ChangedArea(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& after,
+                 int screenWidth, int screenHeight, std::vector<SDL_Rect>& area,
+                 std::vector<std::uint16_t>& scratch) {
+    area.clear();
     // Most frames change a few calls in the middle: the common ends need no table.
     std::size_t head = 0;
     while (head < before.size() && head < after.size() && before[head].hash == after[head].hash)
@@ -49,10 +59,11 @@ std::optional<std::vector<SDL_Rect>> ChangedArea(const std::vector<DrawnItem>& b
         ++tail;
     const std::size_t n = before.size() - head - tail;
     const std::size_t m = after.size() - head - tail;
-    if (n * m > kMaxComparisons) return std::nullopt;
+    if (n * m > kMaxComparisons) return false;
 
     // The longest run of calls both frames make in the same order; the rest changed.
-    std::vector<std::uint16_t> common((n + 1) * (m + 1), 0);
+    std::vector<std::uint16_t>& common = scratch;
+    common.assign((n + 1) * (m + 1), 0);
     const auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& {
         return common[i * (m + 1) + j];
     };
@@ -62,7 +73,6 @@ std::optional<std::vector<SDL_Rect>> ChangedArea(const std::vector<DrawnItem>& b
                            ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
                            : std::max(at(i + 1, j), at(i, j + 1));
     const SDL_Rect screen{0, 0, screenWidth, screenHeight};
-    std::vector<SDL_Rect> area;
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < n || j < m) {
@@ -77,8 +87,7 @@ std::optional<std::vector<SDL_Rect>> ChangedArea(const std::vector<DrawnItem>& b
     }
     double changed = 0;
     for (const SDL_Rect& rect : area) changed += static_cast<double>(rect.w) * rect.h;
-    if (changed > kMaxShare * screenWidth * screenHeight) return std::nullopt;
-    return area;
+    return changed <= kMaxShare * screenWidth * screenHeight;
 }
 
 }  // namespace sb

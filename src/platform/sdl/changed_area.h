@@ -24,4 +24,10 @@ std::optional<std::vector<SDL_Rect>> ChangedArea(const std::vector<DrawnItem>& b
                                                  const std::vector<DrawnItem>& after,
                                                  int screenWidth, int screenHeight);
 
+/// The same into `area`, false instead of nullopt; `scratch` is working room. Both keep their
+/// capacity, so a caller that keeps them finds the changed area without allocating.
+bool ChangedArea(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& after,
+                 int screenWidth, int screenHeight, std::vector<SDL_Rect>& area,
+                 std::vector<std::uint16_t>& scratch);
+
 }  // namespace sb

@@ -562,13 +562,12 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
         const int pixelSize = static_cast<int>(std::lround(std::min(pixels, 1e6f)));
         if (label.columnMark != '\0') {
             // Two single-line columns, each from its own left edge.
-            const TextColumns columns = SplitColumns(label.text, label.columnMark);
+            const auto [head, tail] = SplitColumnViews(label.text, label.columnMark);
             const float columnX = label.columnAt * runtime.Ui().Scale();
-            const std::pair<const std::string*, float> parts[] = {{&columns.head, 0},
-                                                                  {&columns.tail, columnX}};
+            const std::pair<std::string_view, float> parts[] = {{head, 0}, {tail, columnX}};
             for (const auto& [part, left] : parts) {
                 const TextCache::Entry* entry =
-                    texts_.Get(*part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace,
+                    texts_.Get(part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace,
                                label.display);
                 if (!entry) continue;
                 const Vec2 partSize{static_cast<float>(entry->width),
@@ -775,19 +774,20 @@ void SceneRenderer::Issue(const DrawCommand& c) {
 void SceneRenderer::Submit(bool onlyWhatChanged) {
     const DrawList& list = *list_;
     const DrawList& before = *drawnList_;
-    change_.reset();
+    partial_ = false;
     // Only SDL's software renderer keeps the last frame in the back buffer to build on.
     if (onlyWhatChanged && prepare_ && drawnValid_ && before.screen.width == list.screen.width &&
         before.screen.height == list.screen.height &&
         std::memcmp(&before.background, &list.background, sizeof(SDL_Color)) == 0)
-        change_ = ChangedArea(before.items, list.items, list.screen.width, list.screen.height);
+        partial_ = ChangedArea(before.items, list.items, list.screen.width, list.screen.height,
+                               change_, changeScratch_);
     SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b,
                            list.background.a);
-    if (!change_) {
+    if (!partial_) {
         SDL_RenderClear(renderer_);
         for (const DrawCommand& c : list.commands) Issue(c);
     } else {
-        for (const SDL_Rect& rect : *change_) {
+        for (const SDL_Rect& rect : change_) {
             SDL_RenderSetClipRect(renderer_, &rect);
             SDL_RenderFillRect(renderer_, &rect);
             for (std::size_t i = 0; i < list.commands.size(); ++i) {

@@ -56,7 +56,7 @@ class SceneRenderer {
     void Invalidate() { drawnValid_ = false; }
     /// Where the last frame drawn differs from the one before it, in pixels; null when it was
     /// drawn whole. Presenting only this part is enough.
-    const std::vector<SDL_Rect>* LastChange() const { return change_ ? &*change_ : nullptr; }
+    const std::vector<SDL_Rect>* LastChange() const { return partial_ ? &change_ : nullptr; }
 
   private:
     struct DrawCommand;
@@ -146,7 +146,11 @@ class SceneRenderer {
     /// This frame's list, and the last one drawn.
     std::unique_ptr<DrawList> list_;
     std::unique_ptr<DrawList> drawnList_;
-    std::optional<std::vector<SDL_Rect>> change_;
+    /// Where the last frame drawn changed, when `partial_` (drawn in part); kept with its room,
+    /// as is `changeScratch_`, so a frame allocates nothing to find it.
+    std::vector<SDL_Rect> change_;
+    std::vector<std::uint16_t> changeScratch_;
+    bool partial_ = false;
     /// Whether pictures are kept ready at the size and colour they are drawn (see Prepared).
     bool prepare_ = false;
     /// Dropped when a drawn frame no longer uses them.

@@ -93,7 +93,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, Face face) {
     return font;
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold,
+const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, bool bold,
                                        TextAlign align, int wrapWidth, bool monospace,
                                        bool display) {
     if (text.empty()) return nullptr;
@@ -107,13 +107,16 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     }
     // A failure is remembered too (as an entry without texture), so a text the font cannot
     // render is not retried every frame.
-    Entry& entry = entries_[Key{text, pixelSize, bold, align, wrapWidth, face}];
+    const auto made =
+        entries_.emplace(Key{std::string(text), pixelSize, bold, align, wrapWidth, face}, Entry{})
+            .first;
+    Entry& entry = made->second;
     TTF_Font* font = Font(pixelSize, bold, face);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrapAlign(align));
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, std::get<0>(made->first).c_str(),
+                                                          white, static_cast<Uint32>(wrapWidth));
     if (!surface) return nullptr;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.width = surface->w;

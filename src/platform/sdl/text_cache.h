@@ -45,7 +45,7 @@ class TextCache {
     /// The texture of `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line
     /// breaks), in the fixed-width face when `monospace`, else in the display face when
     /// `display`; nullptr for an empty text or one the font cannot render.
-    const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
+    const Entry* Get(std::string_view text, int pixelSize, bool bold, TextAlign align,
                      int wrapWidth, bool monospace = false, bool display = false);
     /// Drops the texts nobody asked for since the last call: a label that changed lets its old
     /// picture go, and a label that stays the same is never rendered again.
