@@ -174,6 +174,7 @@ TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
         {"and comes back", [&] { object("Flipped")->SetActive(true); }},
         {"a label changes", [&] { object("Panel")->text->text = "Spin 12"; }},
         {"a framed panel grows", [&] { object("Frame")->ui->size.x = 900; }},
+        {"and goes on growing", [&] { object("Frame")->ui->size.x = 960; }},
         {"a line bends", [&] { object("Trail")->line->points[2].x = -1; }},
         {"draw order changes", [&] { object("Flipped")->sprite->order = 0; }},
         {"the background changes",

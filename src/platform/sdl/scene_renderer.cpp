@@ -80,6 +80,8 @@ class Digester {
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // The same without alpha, for pictures blended at one alpha throughout.
 constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+// Frames drawn without a picture before the one kept ready for it goes.
+constexpr long long kKeepPreparedFrames = 30;
 // Largest picture the software renderer keeps ready-made at the size and colour it is drawn.
 constexpr int kMaxPreparedPixels = 4096 * 4096;
 
@@ -684,8 +686,30 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
         return nullptr;
     const PreparedKey key = PreparedKeyOf(c, width, height);
     if (const auto it = prepared_.find(key); it != prepared_.end()) {
-        it->second.used = true;
+        it->second.used = submitted_;
         return it->second.texture;
+    }
+    const auto contains = [&](const std::vector<PreparedKey>& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    // Drawn as it is on this frame already: the same way again, so a frame drawn in parts
+    // matches itself.
+    if (contains(drawnAsItIs_)) return nullptr;
+    // New at this size and colour while the last frame showed it otherwise, and not held still
+    // since: it is changing (growing in, fading, a pressed button). Drawn as it is until it
+    // holds still for a frame, unless only part of it is redrawn: SDL scales a cut picture
+    // slightly differently. (A picture not shown at all before is made ready at once: it most
+    // likely stays.)
+    if (!contains(drawnAsItIsBefore_)) {
+        bool changing = false;
+        for (auto same = prepared_.lower_bound({c.picture.serial, 0, 0, 0, 0, 0, 0, 0, 0});
+             same != prepared_.end() && std::get<0>(same->first) == c.picture.serial; ++same)
+            changing = changing ||
+                       (same->second.since < submitted_ && same->second.used >= submitted_ - 1);
+        if (changing && !Clipped(c)) {
+            drawnAsItIs_.push_back(key);
+            return nullptr;
+        }
     }
     // Without an alpha channel an even picture is blended at one alpha for all its pixels,
     // about three times as fast as pixel by pixel.
@@ -709,7 +733,7 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // Smooth edges when it is turned.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    prepared_[key] = {texture, true};
+    prepared_[key] = {texture, submitted_, submitted_};
     return texture;
 }
 
@@ -771,7 +795,19 @@ void SceneRenderer::Issue(const DrawCommand& c) {
     SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
 }
 
+bool SceneRenderer::Clipped(const DrawCommand& c) const {
+    if (!clip_) return false;
+    const SDL_FRect& t = c.target;
+    return t.x < static_cast<float>(clip_->x) || t.y < static_cast<float>(clip_->y) ||
+           t.x + t.w > static_cast<float>(clip_->x + clip_->w) ||
+           t.y + t.h > static_cast<float>(clip_->y + clip_->h);
+}
+
 void SceneRenderer::Submit(bool onlyWhatChanged) {
+    ++submitted_;
+    // Both keep their room: a frame records what it drew as it is without allocating.
+    std::swap(drawnAsItIsBefore_, drawnAsItIs_);
+    drawnAsItIs_.clear();
     const DrawList& list = *list_;
     const DrawList& before = *drawnList_;
     partial_ = false;
@@ -788,6 +824,7 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
         for (const DrawCommand& c : list.commands) Issue(c);
     } else {
         for (const SDL_Rect& rect : change_) {
+            clip_ = &rect;
             SDL_RenderSetClipRect(renderer_, &rect);
             SDL_RenderFillRect(renderer_, &rect);
             for (std::size_t i = 0; i < list.commands.size(); ++i) {
@@ -798,19 +835,20 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
             }
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = nullptr;
     }
 
-    // Pictures this frame shows stay ready, drawn or not; the rest go.
+    // Pictures this frame shows stay ready, drawn or not.
     for (const DrawCommand& c : list.commands) {
         int width = 0;
         int height = 0;
         if (!PreparedSize(c, width, height)) continue;
         if (const auto it = prepared_.find(PreparedKeyOf(c, width, height)); it != prepared_.end())
-            it->second.used = true;
+            it->second.used = submitted_;
     }
+    // Pictures gone for a moment (a label hidden, a blink) find theirs still ready.
     for (auto it = prepared_.begin(); it != prepared_.end();) {
-        if (it->second.used) {
-            it->second.used = false;
+        if (submitted_ - it->second.used <= kKeepPreparedFrames) {
             ++it;
             continue;
         }

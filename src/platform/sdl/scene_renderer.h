@@ -61,9 +61,12 @@ class SceneRenderer {
   private:
     struct DrawCommand;
     struct DrawList;
+    /// A picture kept ready at one size and colour. `used`: the frame drawn (see `submitted_`)
+    /// that last showed it; `since`: the one that made it.
     struct PreparedTexture {
         SDL_Texture* texture = nullptr;
-        bool used = false;
+        long long used = 0;
+        long long since = 0;
     };
     /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part (x, y, w, h).
     using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
@@ -128,9 +131,12 @@ class SceneRenderer {
     /// The one alpha every pixel of the command has on screen (an upright opaque or one-colour
     /// picture, tinted), or nullopt when its pixels differ.
     static std::optional<std::uint8_t> EvenAlpha(const DrawCommand& command);
+    /// Whether the part of the screen being redrawn cuts the command's picture.
+    bool Clipped(const DrawCommand& command) const;
     /// The command's picture made once at `width` x `height` pixels with its tint and flip, for
     /// a renderer that would otherwise redo that on every frame; null when there is nothing to
-    /// do or it cannot be made.
+    /// do, it cannot be made, or the picture is changing size or colour (growing in, a pressed
+    /// button): making it ready would cost more than drawing it, again on the next frame.
     SDL_Texture* Prepared(const DrawCommand& command, int width, int height);
 
     SDL_Renderer* renderer_;
@@ -140,6 +146,14 @@ class SceneRenderer {
     /// Per vector sprite, the sizes drawn lately.
     std::map<std::string, std::vector<VectorTexture>> vectors_;
     long long frames_ = 0;
+    /// Frames drawn (Submit calls), for keeping pictures ready.
+    long long submitted_ = 0;
+    /// Pictures (as PreparedKey) drawn as they are, not made ready, on this frame and the last
+    /// one drawn: they were changing (see Prepared).
+    std::vector<PreparedKey> drawnAsItIs_;
+    std::vector<PreparedKey> drawnAsItIsBefore_;
+    /// The part of the screen being redrawn, while Submit draws only what changed.
+    const SDL_Rect* clip_ = nullptr;
     std::set<std::string> reportedMissing_;
     /// This frame's focused button (see UiLayer::Focused), or null.
     const SceneObject* focused_ = nullptr;
