@@ -610,6 +610,9 @@ int Headless(double seconds) {
     int matches = 0;
     while (spent < seconds * 1000) {
         auto game = NewGame(busiest, false);
+        // The sounds are made on another thread at start-up, which inherits this one's core;
+        // a game is long done with them by its first match.
+        game->Clips().Find("");
         game->ScreenSize() = {1280, 720};
         game->LoadSceneNow(1);
         Presses presses;

@@ -39,12 +39,15 @@ class Behaviour {
     virtual void OnCreated() {}
     /// Before the object's first frame hook (at the start of the frame after creation).
     virtual void OnBeforeFirstFrame() {}
+    // The three per-frame hooks below, left as they are, note that they do nothing, so the
+    // runtime calls them only once: a frame then visits only behaviours that have work. An
+    // override must not call them.
     /// Every frame.
-    virtual void OnFrame() {}
+    virtual void OnFrame() { idle_.frame = true; }
     /// Every fixed physics step, before the world steps.
-    virtual void OnFixedStep() {}
+    virtual void OnFixedStep() { idle_.fixedStep = true; }
     /// Every frame, after all frame hooks, sequences and delayed calls.
-    virtual void OnAfterFrame() {}
+    virtual void OnAfterFrame() { idle_.afterFrame = true; }
     /// This object's trigger touched, or was touched by, another collider.
     virtual void OnTriggerContact(const Contact& /*contact*/) {}
     /// Two solid colliders began to touch.
@@ -56,6 +59,12 @@ class Behaviour {
     SceneObject* object_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    /// Per-frame hooks this behaviour does not override (see OnFrame).
+    struct {
+        bool frame = false;
+        bool fixedStep = false;
+        bool afterFrame = false;
+    } idle_;
     std::map<std::string, std::function<void()>> methods_;
 };
 

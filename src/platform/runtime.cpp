@@ -282,7 +282,8 @@ void Runtime::FixedStep() {
     {
         const auto snapshot = Snapshot();
         for (Behaviour* behaviour : *snapshot)
-            if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
+            if (!behaviour->idle_.fixedStep && behaviour->started_ &&
+                behaviour->Object().ActiveInHierarchy())
                 behaviour->OnFixedStep();
     }
 
@@ -337,14 +338,16 @@ void Runtime::Frame(float seconds) {
     {
         const auto snapshot = Snapshot();
         for (Behaviour* behaviour : *snapshot)
-            if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
+            if (!behaviour->idle_.frame && behaviour->started_ &&
+                behaviour->Object().ActiveInHierarchy())
                 behaviour->OnFrame();
     }
     scheduler_.RunDue(clock_.now, clock_.frame);
     {
         const auto snapshot = Snapshot();
         for (Behaviour* behaviour : *snapshot)
-            if (behaviour->started_ && behaviour->Object().ActiveInHierarchy())
+            if (!behaviour->idle_.afterFrame && behaviour->started_ &&
+                behaviour->Object().ActiveInHierarchy())
                 behaviour->OnAfterFrame();
     }
 

@@ -162,7 +162,9 @@ void UiLayer::DeliverInput() {
         KeepFocus();
         PressMenuKey(key);
     }
-    if (KeysTaken()) runtime_.Controls().DropKeys();
+    const Input& controls = runtime_.Controls();
+    if ((controls.BackPressed() || !controls.MenuKeys().empty()) && KeysTaken())
+        runtime_.Controls().DropKeys();
     KeepFocus();
 }
 

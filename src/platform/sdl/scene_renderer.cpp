@@ -701,7 +701,10 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     // slightly differently. (A picture not shown at all before is made ready at once: it most
     // likely stays.)
     if (!contains(drawnAsItIsBefore_)) {
-        bool changing = false;
+        // Drawn as it is last frame at another size or colour: still changing.
+        bool changing = std::any_of(
+            drawnAsItIsBefore_.begin(), drawnAsItIsBefore_.end(),
+            [&](const PreparedKey& drawn) { return std::get<0>(drawn) == c.picture.serial; });
         for (auto same = prepared_.lower_bound({c.picture.serial, 0, 0, 0, 0, 0, 0, 0, 0});
              same != prepared_.end() && std::get<0>(same->first) == c.picture.serial; ++same)
             changing = changing ||
