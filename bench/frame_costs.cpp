@@ -36,6 +36,7 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "platform/runtime.h"
+#include "platform/sdl/font_finder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
@@ -716,6 +717,8 @@ int Startup(int runs) {
         if (!backend) return 1;
         phase("open the window and find the fonts");
         {
+            sb::FindSansSerifFonts();
+            phase("  (finding the fonts, included above)");
             for (const std::string& name : sb::sound::AllClips()) sb::sound::Make(name);
             phase("  (synthesizing the sounds on one thread)");
             sb::Runtime scratch;

@@ -80,8 +80,10 @@ class Digester {
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // The same without alpha, for pictures blended at one alpha throughout.
 constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
-// Frames drawn without a picture before the one kept ready for it goes.
+// Frames drawn without a picture before the one kept ready for it goes; only small ones stay
+// (a label, a blinking sprite), a large one goes with the frame that stops showing it.
 constexpr long long kKeepPreparedFrames = 30;
+constexpr int kKeepPreparedPixels = 256 * 256;
 // Largest picture the software renderer keeps ready-made at the size and colour it is drawn.
 constexpr int kMaxPreparedPixels = 4096 * 4096;
 
@@ -851,7 +853,9 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
     }
     // Pictures gone for a moment (a label hidden, a blink) find theirs still ready.
     for (auto it = prepared_.begin(); it != prepared_.end();) {
-        if (submitted_ - it->second.used <= kKeepPreparedFrames) {
+        const int pixels = std::get<2>(it->first) * std::get<3>(it->first);
+        if (it->second.used == submitted_ || (submitted_ - it->second.used <= kKeepPreparedFrames &&
+                                              pixels <= kKeepPreparedPixels)) {
             ++it;
             continue;
         }

@@ -3,7 +3,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "platform/sdl/texture_serial.h"
 
@@ -31,6 +38,31 @@ int WrapAlign(TextAlign align) {
 }
 
 }  // namespace
+
+TextCache::MappedFile::MappedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT32_MAX) {
+        void* at =
+            ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            data_ = at;
+            size_ = static_cast<int>(info.st_size);
+        }
+    }
+    ::close(fd);
+}
+
+TextCache::MappedFile::~MappedFile() {
+    if (data_) ::munmap(data_, static_cast<std::size_t>(size_));
+}
+
+TextCache::MappedFile& TextCache::MappedFile::operator=(MappedFile&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+}
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
     : renderer_(renderer), files_(std::move(fonts)) {
@@ -69,26 +101,14 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, Face face) {
                                   ? (bold ? files_.monospaceBold : files_.monospace)
                               : face == Face::Display ? (bold ? files_.displayBold : files_.display)
                                                       : (bold ? files_.bold : files_.regular);
-    // Each size is a font of its own; read from memory, opening one costs no file reads.
-    auto [bytes, unread] = fileBytes_.try_emplace(file);
-    if (unread) {
-        if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb")) {
-            const Sint64 size = SDL_RWsize(in);
-            if (size > 0) {
-                bytes->second.resize(static_cast<std::size_t>(size));
-                if (SDL_RWread(in, bytes->second.data(), 1, bytes->second.size()) !=
-                    bytes->second.size())
-                    bytes->second.clear();
-            }
-            SDL_RWclose(in);
-        }
-    }
-    TTF_Font* font =
-        bytes->second.empty()
-            ? TTF_OpenFont(file.c_str(), pixelSize)
-            : TTF_OpenFontRW(
-                  SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())),
-                  1, pixelSize);
+    // Each size is a font of its own; opened from the mapped file, opening one costs no file
+    // reads, and only the pages its glyphs use are ever loaded.
+    auto [mapped, unmapped] = fontFiles_.try_emplace(file);
+    if (unmapped) mapped->second = MappedFile(file);
+    const MappedFile& bytes = mapped->second;
+    TTF_Font* font = bytes.Empty() ? TTF_OpenFont(file.c_str(), pixelSize)
+                                   : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.Data(), bytes.Size()),
+                                                    1, pixelSize);
     if (font) fonts_[key] = font;
     return font;
 }

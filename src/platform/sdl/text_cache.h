@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "platform/sdl/font_finder.h"
 #include "platform/ui_components.h"
@@ -79,9 +78,25 @@ class TextCache {
 
     SDL_Renderer* renderer_;
     FontFiles files_;
+    /// A font file mapped into memory, read-only; empty when it cannot be.
+    class MappedFile {
+      public:
+        MappedFile() = default;
+        explicit MappedFile(const std::string& path);
+        ~MappedFile();
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(MappedFile&& other) noexcept;
+        bool Empty() const { return !data_; }
+        const void* Data() const { return data_; }
+        int Size() const { return size_; }
+
+      private:
+        void* data_ = nullptr;
+        int size_ = 0;
+    };
+    /// Each font file, which its open fonts read from: declared first, so it outlives them.
+    std::map<std::string, MappedFile> fontFiles_;
     std::map<FontKey, TTF_Font*> fonts_;
-    /// Each font file's bytes, which its open fonts read from: they outlive `fonts_`.
-    std::map<std::string, std::vector<char>> fileBytes_;
     std::map<Key, Entry, KeyLess> entries_;
     int renders_ = 0;
 };
