@@ -10,10 +10,11 @@
 //
 // Every frame is timed from the start of its logic to the end of its present. A state is the
 // scene with the top-most panel showing; the frame on which a panel (or a scene) first shows
-// is counted apart, as "(appears)". A steady frame is one in which, as in the frame before it,
-// no object is created or removed, no scene loads and no panel opens or closes (a new object's
-// behaviours start on the frame after it is made); its heap allocations are counted by the
-// replaced operator new below. Every run is seeded, so two runs play the same frames.
+// is counted apart, as "(appears)", and a scene's first frame, which also builds it, as "(scene
+// loads)": that is a switch of scenes, not a frame of one. A steady frame is one in which, as in
+// the frame before it, no object is created or removed, no scene loads and no panel opens or closes
+// (a new object's behaviours start on the frame after it is made); its heap allocations are counted
+// by the replaced operator new below. Every run is seeded, so two runs play the same frames.
 #include <SDL.h>
 #include <execinfo.h>
 #include <sched.h>
@@ -291,7 +292,9 @@ class Driver {
         const bool steady = unchanged && lastUnchanged_;
         lastUnchanged_ = unchanged;
         if (steady && gTracedCount > 0) PrintTraced(state.c_str());
-        Samples& samples = results[prefix_ + state + (appears ? " (appears)" : "")];
+        // A scene's first frame also builds it: a switch of scenes, counted apart.
+        const char* const first = after.scene != before.scene ? " (scene loads)" : " (appears)";
+        Samples& samples = results[prefix_ + state + (appears ? first : "")];
         samples.ms.push_back(ms);
         if (steady) {
             ++samples.steadyFrames;
@@ -548,24 +551,39 @@ int Draw(int width, int height, int repeats) {
     double worstChanged = 0;
     std::string worstWholeState;
     std::string worstChangedState;
+    double worstLoad = 0;
+    std::string worstLoadState;
     std::uint64_t worstSteadyDrawn = 0;
     std::uint64_t worstSteadyHeadless = 0;
+    Samples allDrawn;
+    Samples allHeadless;
     for (const auto& [state, samples] : whole) {
         const Samples& other = changed[state];
         const Samples& simulated = headless[state];
         const double w99 = Percentile(samples.ms, 0.99);
         const double c99 = Percentile(other.ms, 0.99);
-        if (w99 / emptyP99 > worstWhole) {
+        if (state.find("(scene loads)") != std::string::npos) {
+            if (std::max(w99, c99) > worstLoad) {
+                worstLoad = std::max(w99, c99);
+                worstLoadState = state;
+            }
+        } else if (w99 / emptyP99 > worstWhole) {
             worstWhole = w99 / emptyP99;
             worstWholeState = state;
         }
-        if (c99 / emptyP99 > worstChanged) {
+        if (state.find("(scene loads)") == std::string::npos && c99 / emptyP99 > worstChanged) {
             worstChanged = c99 / emptyP99;
             worstChangedState = state;
         }
         worstSteadyDrawn = std::max(
             {worstSteadyDrawn, samples.worstSteadyAllocations, other.worstSteadyAllocations});
         worstSteadyHeadless = std::max(worstSteadyHeadless, simulated.worstSteadyAllocations);
+        for (const Samples* drawn : {&samples, &other}) {
+            allDrawn.steadyFrames += drawn->steadyFrames;
+            allDrawn.steadyAllocations += drawn->steadyAllocations;
+        }
+        allHeadless.steadyFrames += simulated.steadyFrames;
+        allHeadless.steadyAllocations += simulated.steadyAllocations;
         Samples drawnSteady = samples;
         drawnSteady.steadyFrames += other.steadyFrames;
         drawnSteady.steadyAllocations += other.steadyAllocations;
@@ -579,16 +597,24 @@ int Draw(int width, int height, int repeats) {
     std::printf("worst whole frame p99: %.1f x empty (%s)\n", worstWhole, worstWholeState.c_str());
     std::printf("worst changed-area frame p99: %.1f x empty (%s)\n", worstChanged,
                 worstChangedState.c_str());
+    std::printf("slowest scene switch: %.1f ms (%s)\n", worstLoad, worstLoadState.c_str());
     std::printf("most allocations in a steady frame: drawn %llu, headless %llu\n",
                 static_cast<unsigned long long>(worstSteadyDrawn),
                 static_cast<unsigned long long>(worstSteadyHeadless));
+    const auto mean = [](const Samples& all) {
+        return all.steadyFrames ? static_cast<double>(all.steadyAllocations) /
+                                      static_cast<double>(all.steadyFrames)
+                                : 0.0;
+    };
     // One line for the table of goals.
     std::printf(
         "GOAL draw %dx%d empty_p99_ms=%.3f worst_whole_x=%.1f worst_changed_x=%.1f "
-        "steady_allocs_drawn=%llu steady_allocs_headless=%llu\n",
+        "steady_allocs_drawn=%llu steady_allocs_headless=%llu steady_allocs_drawn_mean=%.3f "
+        "steady_allocs_headless_mean=%.3f worst_scene_load_ms=%.1f\n",
         width, height, emptyP99, worstWhole, worstChanged,
         static_cast<unsigned long long>(worstSteadyDrawn),
-        static_cast<unsigned long long>(worstSteadyHeadless));
+        static_cast<unsigned long long>(worstSteadyHeadless), mean(allDrawn), mean(allHeadless),
+        worstLoad);
     return 0;
 }
 

@@ -2,22 +2,25 @@
 # Runs every speed and memory benchmark, on this tree and on an earlier revision built beside
 # it with the same benchmark program, and prints the goals next to both sets of figures.
 #
-#   bench/goals.sh [--before REV] [--quick]
+#   bench/goals.sh [--before REV] [--quick] [--table]
 #
 # --before REV  the revision to compare with (default: main); "none" measures this tree only.
-# --quick       fewer repeats and a ten-minute memory run instead of an hour (about 5 minutes
-#               instead of about 20).
+# --quick       fewer repeats and a ten-minute memory run instead of an hour (about 8 minutes
+#               instead of about 25).
+# --table       only prints the table again from the last run's logs.
 # Builds in build/bench (this tree) and build/bench-before (REV, exported by git archive), in
 # Release, with -j 8. Full logs land in build/bench/goals/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 before=main
 quick=0
+table=0
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --before) before="$2"; shift 2 ;;
     --quick) quick=1; shift ;;
-    *) echo "usage: bench/goals.sh [--before REV] [--quick]" >&2; exit 2 ;;
+    --table) table=1; shift ;;
+    *) echo "usage: bench/goals.sh [--before REV] [--quick] [--table]" >&2; exit 2 ;;
   esac
 done
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -34,6 +37,10 @@ configure() {  # source dir, build dir
 
 builds=("$root/build/bench")
 names=(after)
+logs="$root/build/bench/goals"
+if [[ $table == 1 ]]; then
+  [[ -f "$logs/before-headless.txt" ]] && names+=(before)
+else
 configure "$root" "$root/build/bench"
 if [[ $before != none ]]; then
   src="$root/build/bench-before/src"
@@ -50,7 +57,6 @@ if [[ $before != none ]]; then
   names+=(before)
 fi
 
-logs="$root/build/bench/goals"
 mkdir -p "$logs"
 # One side after the other for each benchmark, so both see the same machine load.
 for i in "${!builds[@]}"; do
@@ -74,6 +80,7 @@ for i in "${!builds[@]}"; do
   echo "== ${n}: memory over ${minutes} minutes of play" >&2
   "$b/bench/frame_costs" memory "$minutes" > "$logs/$n-memory.txt"
 done
+fi
 
 value() {  # file, GOAL line selector, key
   local line
@@ -92,27 +99,33 @@ row() {  # goal text, limit text, file, selector, key, met test (awk expression 
   a="$(side after "$file" "$sel" "$key")"
   b="-"
   [[ ${#names[@]} -gt 1 ]] && b="$(side before "$file" "$sel" "$key")"
-  met="$(awk -v x="$a" "BEGIN { if (x == \"-\") print \"?\"; else print (($test) ? \"met\" : \"NOT met\") }")"
-  printf "%-52s %-10s %12s %12s  %s\n" "$goal" "$limit" "$b" "$a" "$met"
+  met=""
+  if [[ -n $test ]]; then
+    met="$(awk -v x="$a" "BEGIN { if (x == \"-\") print \"?\"; else print (($test) ? \"met\" : \"NOT met\") }")"
+  fi
+  printf "%-58s %-10s %12s %12s  %s\n" "$goal" "$limit" "$b" "$a" "$met"
 }
 
 echo
 echo "Spin Brawl speed and memory goals ($(date -u +%Y-%m-%d), $(uname -m), $(nproc) cores:" \
   "$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1))"
 if [[ ${#names[@]} -gt 1 ]]; then echo "before: $before ($(git -C "$root" rev-parse --short "$before")), after: this tree"; fi
-printf "%-52s %-10s %12s %12s  %s\n" "goal" "limit" "before" "after" ""
+printf "%-58s %-10s %12s %12s  %s\n" "goal" "limit" "before" "after" ""
 for size in 720 1080; do
   res=1280x720; [[ $size == 1080 ]] && res=1920x1080
   row "drawn p99 / empty p99, worst whole frame $res" "< 8" "draw-$size" "draw" worst_whole_x "x < 8"
   row "drawn p99 / empty p99, worst changed area $res" "< 8" "draw-$size" "draw" worst_changed_x "x < 8"
-  row "  empty window p99 ms, $res" "" "draw-$size" "draw" empty_p99_ms "1"
-  row "allocations in a steady drawn frame (most) $res" "0" "draw-$size" "draw" steady_allocs_drawn "x == 0"
-  row "allocations in a steady headless frame (most) $res" "0" "draw-$size" "draw" steady_allocs_headless "x == 0"
+  row "  empty window p99 ms, $res" "" "draw-$size" "draw" empty_p99_ms ""
+  row "  slowest scene switch (its first frame) ms, $res" "" "draw-$size" "draw" worst_scene_load_ms ""
+  row "allocations in a steady drawn frame, most $res" "0" "draw-$size" "draw" steady_allocs_drawn "x == 0"
+  row "  per steady drawn frame, mean $res" "" "draw-$size" "draw" steady_allocs_drawn_mean ""
+  row "allocations in a steady headless frame, most $res" "0" "draw-$size" "draw" steady_allocs_headless "x == 0"
+  row "  per steady headless frame, mean $res" "" "draw-$size" "draw" steady_allocs_headless_mean ""
 done
 row "headless busiest battle, frames/s on one core" ">= 150000" headless headless fps "x >= 150000"
 row "start-up to first drawn menu frame ms (in-process)" "< 25" startup startup inprocess_first_frame_ms "x < 25"
 row "quitting ms (in-process)" "< 20" startup startup inprocess_quit_ms "x < 20"
 row "peak resident memory KiB, every mode" "< 40960" memory memory peak_kib "x < 40960"
-row "resident KiB at minute 2" "" memory memory minute2_kib "1"
-row "resident KiB at the last minute (flat)" "" memory memory last_kib "1"
+row "  resident KiB at minute 2" "" memory memory minute2_kib ""
+row "  resident KiB at the last minute (flat when equal)" "" memory memory last_kib ""
 echo "per-state tables: $logs/{before,after}-draw-{720,1080}.txt"
