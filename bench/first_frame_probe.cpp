@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "resident_memory.h"
+
 extern char** environ;
 
 namespace {
@@ -50,21 +52,9 @@ std::vector<unsigned long> Sample(Display* display, Window root, int width, int 
     return pixels;
 }
 
-long PeakResidentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    return -1;
-}
-
 /// Asks `child` to quit and waits for it; prints how long that took.
 void Quit(pid_t child) {
-    std::printf("peak_kib %ld\n", PeakResidentKiB(child));
+    std::printf("peak_kib %ld\n", bench::PeakResidentKiB(child));
     const double asked = Seconds();
     kill(child, SIGTERM);
     int status = 0;

@@ -39,6 +39,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/font_finder.h"
 #include "platform/sdl/sdl_backend.h"
+#include "resident_memory.h"
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
 #include "scenes/game_state.h"
@@ -152,26 +153,6 @@ double Percentile(std::vector<double> values, double fraction) {
     const auto at =
         static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(at, values.size() - 1)];
-}
-
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    if (!(statm >> pages >> resident)) return -1;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long PeakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    return -1;
 }
 
 /// Deterministic presses: each player's button flips now and then, so heroes walk, turn and
@@ -705,18 +686,18 @@ int Memory(int minutes) {
             frames += 43 * 60;
             while (frames >= static_cast<long long>(minute + 1) * 3600 && minute < minutes) {
                 ++minute;
-                const long now = ResidentKiB();
+                const long now = bench::ResidentKiB();
                 if (minute == 2) first = now;
                 last = now;
                 if (minute <= 2 || minute % 10 == 0 || minute == minutes)
-                    std::printf("%6d  %12ld  %8ld\n", minute, now, PeakResidentKiB());
+                    std::printf("%6d  %12ld  %8ld\n", minute, now, bench::PeakResidentKiB());
             }
             if (minute >= minutes) break;
         }
     }
     backend->Detach(*game);
     std::printf("GOAL memory peak_kib=%ld minute2_kib=%ld last_kib=%ld minutes=%d\n",
-                PeakResidentKiB(), first, last, minutes);
+                bench::PeakResidentKiB(), first, last, minutes);
     return 0;
 }
 

@@ -51,7 +51,8 @@ if [[ $before != none ]]; then
     echo "$rev" > "$src/.rev"
   fi
   # The same measuring program on both sides, so the figures differ only by the game's code.
-  cp "$root/bench/frame_costs.cpp" "$root/bench/CMakeLists.txt" "$src/bench/"
+  cp "$root/bench/frame_costs.cpp" "$root/bench/resident_memory.h" "$root/bench/CMakeLists.txt" \
+    "$src/bench/"
   configure "$src" "$root/build/bench-before/build"
   builds+=("$root/build/bench-before/build")
   names+=(before)

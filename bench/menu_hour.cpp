@@ -17,20 +17,13 @@
 #include "app/game_app.h"
 #include "frontend/draw_line_script.h"
 #include "platform/runtime.h"
+#include "resident_memory.h"
 
 namespace {
 
 constexpr int kFramesPerMinute = 60 * 60;
 /// Allocator noise: a few pages may come and go without anything piling up.
 constexpr long kMemorySlackKiB = 512;
-
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    if (!(statm >> pages >> resident)) return -1;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 struct Sample {
     int minute = 0;
@@ -53,7 +46,7 @@ Sample Take(sb::Runtime& game, int minute) {
     }
     sample.pending = game.Sequences().Pending();
     sample.objects = game.ObjectsInHierarchyOrder().size();
-    sample.memoryKiB = ResidentKiB();
+    sample.memoryKiB = bench::ResidentKiB();
     return sample;
 }
 
