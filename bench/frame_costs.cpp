@@ -36,6 +36,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/asset_folder.h"
 #include "platform/runtime.h"
 #include "platform/sdl/font_finder.h"
 #include "platform/sdl/sdl_backend.h"
@@ -770,6 +771,14 @@ int Startup(int runs) {
 
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
+    // Without the game's pictures every sprite is the small stand-in, which costs next to
+    // nothing to rasterise, keep or draw: the figures would not be the game's.
+    if (what != "headless" && sb::AssetFolder().Root().empty()) {
+        std::fprintf(stderr,
+                     "frame_costs: no assets folder beside the program; build the "
+                     "spinbrawl_assets target\n");
+        return 1;
+    }
     if (what == "draw" && argc >= 4)
         return Draw(std::atoi(argv[2]), std::atoi(argv[3]), argc > 4 ? std::atoi(argv[4]) : 3);
     if (what == "headless") return Headless(argc > 2 ? std::atof(argv[2]) : 3);
