@@ -231,7 +231,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std::string& name,
-                                                    Vec2 pixels) {
+                                                    Vec2 pixels, bool exact) {
     const VectorImage& vector = *runtime.Sprites().FindVector(name);
     const float naturalLong =
         static_cast<float>(std::max(vector.naturalWidth, vector.naturalHeight));
@@ -239,7 +239,9 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
     // on the other one rather than blurred on this one.
     const float scale = std::max(pixels.x / static_cast<float>(vector.naturalWidth),
                                  pixels.y / static_cast<float>(vector.naturalHeight));
-    const int side = VectorRasterSide(scale * naturalLong);
+    const int side = exact ? std::clamp(static_cast<int>(std::ceil(scale * naturalLong - 1e-3f)), 1,
+                                        kMaxTextureSide)
+                           : VectorRasterSide(scale * naturalLong);
     std::vector<VectorTexture>& sizes = vectors_[name];
     for (VectorTexture& cached : sizes) {
         if (cached.side != side || cached.version != vector.version) continue;
@@ -272,7 +274,9 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
 
 void SceneRenderer::DropStaleRasters() {
     // A size unused for a few seconds goes; one replaced by a newer size (a window resized)
-    // goes after half a second, so a resize drag does not pile up full-screen textures.
+    // goes after half a second, so a resize drag does not pile up full-screen textures, and so
+    // does a large one no longer shown (the last scene's backdrop): it would sit beside the
+    // next scene's.
     constexpr long long kKeepFrames = 600;
     constexpr long long kKeepReplacedFrames = 30;
     for (auto it = vectors_.begin(); it != vectors_.end();) {
@@ -281,8 +285,9 @@ void SceneRenderer::DropStaleRasters() {
         for (const VectorTexture& cached : sizes) newest = std::max(newest, cached.lastUsed);
         std::erase_if(sizes, [&](const VectorTexture& cached) {
             const long long idle = frames_ - cached.lastUsed;
-            const bool stale =
-                idle > kKeepFrames || (cached.lastUsed < newest && idle > kKeepReplacedFrames);
+            const bool large = cached.side * cached.side > kKeepPreparedPixels;
+            const bool stale = idle > kKeepFrames ||
+                               ((cached.lastUsed < newest || large) && idle > kKeepReplacedFrames);
             if (stale && cached.texture) SDL_DestroyTexture(cached.texture);
             return stale;
         });
@@ -291,9 +296,9 @@ void SceneRenderer::DropStaleRasters() {
 }
 
 SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std::string& name,
-                                                    Vec2 pixels) {
+                                                    Vec2 pixels, bool exact) {
     if (name.empty()) return white_;
-    if (runtime.Sprites().FindVector(name)) return VectorPicture(runtime, name, pixels);
+    if (runtime.Sprites().FindVector(name)) return VectorPicture(runtime, name, pixels, exact);
     const SpriteImage* image = runtime.Sprites().Find(name);
     const bool usable =
         image && image->width > 0 && image->height > 0 && image->width <= kMaxTextureSide &&
@@ -337,6 +342,9 @@ void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float de
     command.degrees = -degrees;
     command.tint = ToSdl(color);
     command.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // A wholly transparent picture (the light look's empty shade) changes no pixel; drawn, it
+    // would cost a screen-sized blend and a picture kept ready for it.
+    if (EvenAlpha(command) == 0) return;
     list_->Push(command);
 }
 
@@ -390,8 +398,10 @@ void SceneRenderer::AddNineSlice(Runtime& runtime, const Image& image, const Rec
 void SceneRenderer::AddBackdrop(Runtime& runtime, const SceneObject& object) {
     const Rect rect = runtime.Ui().ScreenRect(object);
     if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0) return;
+    // Rasterised at the size it covers, not the next step up: drawn one to one it needs no
+    // second, screen-sized copy kept ready beside it.
     const Picture picture =
-        SpritePicture(runtime, object.image->sprite, {rect.Width(), rect.Height()});
+        SpritePicture(runtime, object.image->sprite, {rect.Width(), rect.Height()}, true);
     int width = 0;
     int height = 0;
     if (!picture.texture ||
@@ -684,8 +694,10 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     const bool even = EvenAlpha(c).has_value();
     const bool white =
         c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && (c.tint.a == 255 || even);
-    if (white && c.flip == 0 && c.source.w == 0 && width == pictureWidth && height == pictureHeight)
-        return nullptr;
+    // Drawn one to one it is only copied or blended, as fast as from a copy of its own.
+    const int sourceWidth = c.source.w == 0 ? pictureWidth : c.source.w;
+    const int sourceHeight = c.source.w == 0 ? pictureHeight : c.source.h;
+    if (white && c.flip == 0 && width == sourceWidth && height == sourceHeight) return nullptr;
     const PreparedKey key = PreparedKeyOf(c, width, height);
     if (const auto it = prepared_.find(key); it != prepared_.end()) {
         it->second.used = submitted_;

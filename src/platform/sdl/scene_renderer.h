@@ -98,9 +98,12 @@ class SceneRenderer {
         std::optional<std::uint32_t> flat;
     };
     /// The texture of a library sprite drawn `pixels` large; the plain white one (with one log
-    /// line) when the library has no usable picture of that name.
-    Picture SpritePicture(Runtime& runtime, const std::string& name, Vec2 pixels);
-    Picture VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels);
+    /// line) when the library has no usable picture of that name. A vector sprite is rasterised
+    /// at one of a few steps of size at least `pixels`, so a size that changes a little reuses
+    /// it; `exact` rasterises it at just the size that covers `pixels`.
+    Picture SpritePicture(Runtime& runtime, const std::string& name, Vec2 pixels,
+                          bool exact = false);
+    Picture VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels, bool exact);
     /// Frees rasters of sizes no longer drawn.
     void DropStaleRasters();
     /// `source` is the part of the picture drawn (all of it when its width is 0).
