@@ -423,6 +423,18 @@ void SceneRenderer::AddBackdrop(Runtime& runtime, const SceneObject& object) {
                source);
 }
 
+bool SceneRenderer::HidesScreen(Runtime& runtime, const SceneObject& object) {
+    const Rect rect = runtime.Ui().ScreenRect(object);
+    if (!Finite(rect.min) || !Finite(rect.max) || rect.min.x > 0 || rect.min.y > 0 ||
+        rect.max.x < screenWidth_ || rect.max.y < screenHeight_ ||
+        ToSdl(object.image->color).a != 255)
+        return false;
+    // The same raster AddBackdrop draws.
+    const Picture picture =
+        SpritePicture(runtime, object.image->sprite, {rect.Width(), rect.Height()}, true);
+    return picture.texture && (picture.flat ? (*picture.flat & 0xff) == 255 : picture.opaque);
+}
+
 void SceneRenderer::AddSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit) {
     const SpriteDrawing& sprite = *object.sprite;
     const Camera& camera = runtime.MainCamera();
@@ -621,10 +633,12 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     std::vector<const SceneObject*>& ui = ui_;
     world.clear();
     ui.clear();
+    std::vector<const SceneObject*>& backdrops = backdrops_;
+    backdrops.clear();
     for (const SceneObject* object : objects) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
         if (object->ui && object->image && object->image->backdrop) {
-            AddBackdrop(runtime, *object);
+            backdrops.push_back(object);
             continue;
         }
         if (object->ui) {
@@ -637,6 +651,14 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
         if (object->text)
             world.push_back({object->sprite ? object->sprite->order : 0, kText, object, 0});
     }
+    // Backdrops under one that hides the whole screen (the obstacle arena's scenery over the
+    // floor) are neither drawn nor rasterised: each costs a screen-sized raster.
+    std::size_t firstBackdrop = backdrops.size();
+    while (firstBackdrop > 0 && !HidesScreen(runtime, *backdrops[firstBackdrop - 1]))
+        --firstBackdrop;
+    if (firstBackdrop > 0) --firstBackdrop;
+    for (std::size_t i = firstBackdrop; i < backdrops.size(); ++i)
+        AddBackdrop(runtime, *backdrops[i]);
 
     const bool cameraUsable =
         std::isfinite(camera.orthographicHalfHeight) && camera.orthographicHalfHeight > 0;

@@ -114,6 +114,8 @@ class SceneRenderer {
     void AddNineSlice(Runtime& runtime, const Image& image, const Rect& rect, Color color);
     /// A backdrop image (see Image::backdrop), under everything else, cropped, never stretched.
     void AddBackdrop(Runtime& runtime, const SceneObject& object);
+    /// Whether a backdrop covers the whole screen with opaque pixels, hiding those before it.
+    bool HidesScreen(Runtime& runtime, const SceneObject& object);
     /// A world sprite with its pose, its turn towards the motion and its trail.
     void AddSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit);
     void AddLine(Runtime& runtime, const SceneObject& object);
@@ -185,6 +187,7 @@ class SceneRenderer {
     };
     std::vector<WorldItem> world_;
     std::vector<const SceneObject*> ui_;
+    std::vector<const SceneObject*> backdrops_;
     /// This frame's screen, for culling what lies outside it.
     float screenWidth_ = 0;
     float screenHeight_ = 0;

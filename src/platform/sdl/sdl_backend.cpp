@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/runtime.h"
 #include "platform/sdl/font_finder.h"
 #include "platform/sdl/scene_renderer.h"
@@ -57,6 +61,14 @@ SdlBackend::SdlBackend(const BackendConfig& config)
 SdlBackend::~SdlBackend() = default;
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::string& error) {
+#ifdef __GLIBC__
+    // Pictures are the large blocks: a screen-sized raster, its copy on the way to a texture,
+    // a scaled copy. glibc's default raises its threshold for handing such blocks to the system
+    // each time one is freed, after which they are carved from the heap and their pages stay
+    // resident after every scene switch (about 8 MB more). A fixed threshold keeps them mapped
+    // on their own and returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // Fonts first: without text there is no menu, and this needs no window to find out.
     const FontFiles fonts = FindSansSerifFonts();
     if (fonts.regular.empty()) {
