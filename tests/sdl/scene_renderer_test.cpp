@@ -268,5 +268,50 @@ TEST_F(SceneRendererTest, ASlicedFrameKeepsItsCornersAtAnyWidth) {
     EXPECT_NE(corners(1650), narrow) << "stretched whole, the corners would smear";
 }
 
+// A backdrop that fills the screen with opaque pixels hides (and spares drawing) the ones
+// under it; any other lets them show.
+TEST_F(SceneRendererTest, ABackdropHidesTheOnesUnderItOnlyWhereItIsOpaque) {
+    const auto svg = [](int width) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"100\" "
+               "viewBox=\"0 0 160 100\"><rect width=\"" +
+               std::to_string(width) + "\" height=\"100\" fill=\"#0000ff\"/></svg>";
+    };
+    ASSERT_TRUE(game.Sprites().AddVector("blue", svg(160)));
+    ASSERT_TRUE(game.Sprites().AddVector("blue left", svg(120)));
+    game.Sprites().Add(
+        "red", SpriteImage{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}});
+    game.Sprites().Add("clear", SpriteImage{2, 2, std::vector<std::uint8_t>(16, 0)});
+    const auto backdrop = [&](const char* name, const char* sprite, Color tint, Vec2 size) {
+        SceneObject& object = game.CreateObject(name);
+        object.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, size};
+        object.image = Image{sprite, tint};
+        object.image->backdrop = true;
+        return object.Handle();
+    };
+    backdrop("Under", "red", {1, 1, 1, 1}, {0, 0});
+    const struct {
+        const char* what;
+        const char* sprite;
+        Color tint;
+        Vec2 size;
+        int red;  // in the bottom-right corner, where nothing else is drawn
+    } cases[] = {
+        {"opaque, the whole screen", "blue", {1, 1, 1, 1}, {0, 0}, 0},
+        {"half see-through", "blue", {1, 1, 1, 0.5f}, {0, 0}, 128},
+        {"smaller than the screen", "blue", {1, 1, 1, 1}, {-40, -40}, 255},
+        {"transparent at the right", "blue left", {1, 1, 1, 1}, {0, 0}, 255},
+        {"wholly transparent", "clear", {1, 1, 1, 1}, {0, 0}, 255},
+    };
+    for (const auto& c : cases) {
+        const ObjectHandle over = backdrop("Over", c.sprite, c.tint, c.size);
+        Canvas canvas(SceneRenderer::Method::Fastest);
+        canvas.scene->Draw(game);
+        const int red = static_cast<int>((canvas.At(kWidth - 2, kHeight - 2) >> 16) & 255);
+        EXPECT_NEAR(red, c.red, 8) << c.what;
+        over->Destroy();
+        game.Frame(1.0f / 60);
+    }
+}
+
 }  // namespace
 }  // namespace sb
