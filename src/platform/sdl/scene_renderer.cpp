@@ -252,11 +252,26 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
     VectorTexture made{vector.version, side, nullptr, frames_, NextTextureSerial()};
     if (SDL_Surface* surface = RasteriseSvgSurface(vector.svg, side, side, error)) {
         // The rasteriser hands over RGBA32, whose fourth byte is the alpha.
-        made.opaque = SDL_LockSurface(surface) == 0 &&
-                      AllOpaque(static_cast<const std::uint8_t*>(surface->pixels), surface->w,
-                                surface->h, surface->pitch);
-        SDL_UnlockSurface(surface);
-        made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        const bool locked = SDL_LockSurface(surface) == 0;
+        made.opaque = locked && AllOpaque(static_cast<const std::uint8_t*>(surface->pixels),
+                                          surface->w, surface->h, surface->pitch);
+        // Written straight into the texture in the window's layout: no third copy on the way,
+        // and a backdrop drawn one to one from it takes the fast blitter.
+        made.texture = locked
+                           ? SDL_CreateTexture(renderer_, kTextureFormat,
+                                               SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h)
+                           : nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (made.texture &&
+            (SDL_LockTexture(made.texture, nullptr, &pixels, &pitch) != 0 ||
+             SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                               surface->pitch, kTextureFormat, pixels, pitch) != 0)) {
+            SDL_DestroyTexture(made.texture);
+            made.texture = nullptr;
+        }
+        if (made.texture) SDL_UnlockTexture(made.texture);
+        if (locked) SDL_UnlockSurface(surface);
         SDL_FreeSurface(surface);
         if (made.texture) {
             SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
