@@ -46,6 +46,18 @@ struct BodyDef {
     Vec2 velocity;
 };
 
+/// A circle of `radius` world units that reports touches and never pushes anything: the body of
+/// most of the game's pieces. `kind` still matters, as Box2D reports a touch only when a dynamic
+/// body takes part.
+inline BodyDef CircleTrigger(BodyKind kind, float radius) {
+    BodyDef def;
+    def.kind = kind;
+    def.collider.shape = ColliderShape::Circle;
+    def.collider.radius = radius;
+    def.collider.trigger = true;
+    return def;
+}
+
 /// The body of one object: its definition and, once attached to a world, the Box2D body.
 struct PhysicsBody {
     BodyDef def;

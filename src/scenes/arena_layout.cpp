@@ -161,12 +161,7 @@ SceneObject& MakeHero(Runtime& runtime, Hero which) {
     hero.tag = std::string(info.heroTag);
     hero.sprite = art::HeroDrawing(which, {kHeroSize, kHeroSize}, 1);
     hero.animation.SetBool(std::string(info.animationFlag), false);
-    BodyDef body;
-    body.kind = BodyKind::Kinematic;
-    body.collider.shape = ColliderShape::Circle;
-    body.collider.radius = ArenaField::kHeroRadius;
-    body.collider.trigger = true;
-    hero.AddBody(body);
+    hero.AddBody(CircleTrigger(BodyKind::Kinematic, ArenaField::kHeroRadius));
     AddSteering(hero, which);
     // A hero who walks off the screen can be neither seen nor aimed.
     hero.Add<Pscript>();
@@ -190,13 +185,8 @@ Template ProjectileTemplate(Hero owner) {
             projectile.sprite->facesMotion = true;
             projectile.sprite->trailCount = 4;
             projectile.sprite->trailSeconds = 0.1f;
-            BodyDef body;
-            body.kind = BodyKind::Dynamic;
-            body.gravityScale = 0;
+            BodyDef body = CircleTrigger(BodyKind::Dynamic, 0.15f);
             body.bullet = true;
-            body.collider.shape = ColliderShape::Circle;
-            body.collider.radius = 0.15f;
-            body.collider.trigger = true;
             projectile.AddBody(body);
             AddProjectileRule(projectile, owner);
         }};

@@ -40,12 +40,7 @@ constexpr Vec2 kBarrierSize{2.2f, 0.3f};
 // The body of an enemy: dynamic, so that its contacts with the static markers are reported,
 // and a trigger without gravity, so nothing pushes it and it goes only where it is placed.
 BodyDef EnemyBody() {
-    BodyDef body;
-    body.kind = BodyKind::Dynamic;
-    body.collider.shape = ColliderShape::Circle;
-    body.collider.radius = kEnemyRadius;
-    body.collider.trigger = true;
-    return body;
+    return CircleTrigger(BodyKind::Dynamic, kEnemyRadius);
 }
 
 Template StoneTemplate(int index) {
@@ -56,12 +51,8 @@ Template StoneTemplate(int index) {
                             art::kStone, StoneColour(index), {kStoneSize, kStoneSize}, kStoneOrder};
                         stone.sprite->trailCount = 4;
                         stone.sprite->trailSeconds = 0.12f;
-                        BodyDef body;
-                        body.kind = BodyKind::Dynamic;
+                        BodyDef body = CircleTrigger(BodyKind::Dynamic, kStoneRadius);
                         body.bullet = true;
-                        body.collider.shape = ColliderShape::Circle;
-                        body.collider.radius = kStoneRadius;
-                        body.collider.trigger = true;
                         stone.AddBody(body);
                         stone.Add<StoneScript>();
                     }};
@@ -72,12 +63,7 @@ Template MarkerTemplate() {
         "Points", [](SceneObject& marker) {
             marker.tag = tags::kPoints;
             marker.sprite = SpriteDrawing{art::kTurnMarker, kWhite, {kMarkerSize, kMarkerSize}, -5};
-            BodyDef body;
-            body.kind = BodyKind::Static;
-            body.collider.shape = ColliderShape::Circle;
-            body.collider.radius = kMarkerRadius;
-            body.collider.trigger = true;
-            marker.AddBody(body);
+            marker.AddBody(CircleTrigger(BodyKind::Static, kMarkerRadius));
         }};
 }
 

@@ -539,12 +539,7 @@ ObjectHandle BuildShopPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerMan
 void BuildCreatures(Runtime& runtime) {
     const auto body = [](SceneObject& object, float radius) {
         // Kinematic triggers: moved by their velocity, never pushed, touching nothing.
-        BodyDef def;
-        def.kind = BodyKind::Kinematic;
-        def.collider.shape = ColliderShape::Circle;
-        def.collider.radius = radius;
-        def.collider.trigger = true;
-        object.AddBody(def);
+        object.AddBody(CircleTrigger(BodyKind::Kinematic, radius));
     };
     const char* insects[] = {art::kInsectLadybird, art::kInsectBeetle, art::kInsectBeetle};
     for (std::size_t i = 0; i < std::size(insects); ++i) {
