@@ -22,23 +22,59 @@ void Scheduler::Reschedule(Entry& entry, double now, std::int64_t frame) {
     entry.earliestFrame = frame + 1;
 }
 
-void Scheduler::Start(Behaviour& owner, std::string name, Sequence sequence, double now,
-                      std::int64_t frame) {
-    auto entry = std::make_unique<Entry>();
+std::unique_ptr<Scheduler::Entry> Scheduler::Take(Behaviour& owner) {
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+    }
     entry->owner = owner.Object().Handle();
     entry->behaviour = &owner;
+    entry->due = 0;
+    entry->earliestFrame = 0;
+    entry->finished = false;
+    return entry;
+}
+
+template <class Drop>
+void Scheduler::Compact(Drop drop) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::unique_ptr<Entry>& entry = entries_[i];
+        if (!entry->finished && !drop(*entry)) {
+            if (kept != i) entries_[kept] = std::move(entry);
+            ++kept;
+            continue;
+        }
+        // A finished sequence's coroutine goes now, as it would with its entry.
+        entry->sequence = Sequence();
+        entry->owner = ObjectHandle();
+        entry->behaviour = nullptr;
+        spare_.push_back(std::move(entry));
+    }
+    entries_.resize(kept);
+}
+
+void Scheduler::Start(Behaviour& owner, std::string name, Sequence sequence, double now,
+                      std::int64_t frame) {
+    std::unique_ptr<Entry> entry = Take(owner);
     entry->name = std::move(name);
     entry->sequence = std::move(sequence);
     Reschedule(*entry, now, frame);
-    if (!entry->finished) entries_.push_back(std::move(entry));
+    if (entry->finished) {
+        entry->sequence = Sequence();
+        spare_.push_back(std::move(entry));
+        return;
+    }
+    entries_.push_back(std::move(entry));
 }
 
-void Scheduler::CallLater(Behaviour& owner, std::string method, double now, double seconds,
+void Scheduler::CallLater(Behaviour& owner, const std::string& method, double now, double seconds,
                           std::int64_t frame) {
-    auto entry = std::make_unique<Entry>();
-    entry->owner = owner.Object().Handle();
-    entry->behaviour = &owner;
-    entry->name = std::move(method);
+    std::unique_ptr<Entry> entry = Take(owner);
+    entry->name = method;  // into the room a spare entry's name already has
     entry->due = now + seconds;
     entry->earliestFrame = frame + 1;
     entries_.push_back(std::move(entry));
@@ -64,12 +100,12 @@ void Scheduler::RunDue(double now, std::int64_t frame) {
         entry.sequence.Resume();
         Reschedule(entry, now, frame);
     }
-    std::erase_if(entries_, [](const auto& entry) { return entry->finished; });
+    Compact([](const Entry&) { return false; });
 }
 
 void Scheduler::DropOwner(const SceneObject* object) {
-    std::erase_if(entries_, [object](const auto& entry) {
-        const SceneObject* owner = entry->owner.Get();
+    Compact([object](const Entry& entry) {
+        const SceneObject* owner = entry.owner.Get();
         return !owner || owner == object;
     });
 }

@@ -21,7 +21,7 @@ class Scheduler {
     void Start(Behaviour& owner, std::string name, Sequence sequence, double now,
                std::int64_t frame);
     /// Calls `method` of `owner` by name once game time reaches `now + seconds`.
-    void CallLater(Behaviour& owner, std::string method, double now, double seconds,
+    void CallLater(Behaviour& owner, const std::string& method, double now, double seconds,
                    std::int64_t frame);
     /// Resumes every entry that is due in this frame.
     void RunDue(double now, std::int64_t frame);
@@ -43,8 +43,18 @@ class Scheduler {
         bool finished = false;
     };
     void Reschedule(Entry& entry, double now, std::int64_t frame);
+    /// An entry from the spare ones, or a new one when none is left.
+    std::unique_ptr<Entry> Take(Behaviour& owner);
+    /// Moves finished entries (those `drop` picks, too) to the spare ones, keeping the order of
+    /// the rest.
+    template <class Drop>
+    void Compact(Drop drop);
 
+    // Entries sit behind pointers so a call may schedule another while RunDue holds a
+    // reference; finished ones are kept as spares (names keep their room), so a steady game
+    // that keeps scheduling allocates nothing.
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> spare_;
 };
 
 }  // namespace sb

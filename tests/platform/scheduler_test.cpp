@@ -114,5 +114,43 @@ TEST_F(Scheduling, HiddenOwnerWaitsUntilShown) {
     EXPECT_EQ(timer->marks.size(), 1u);
 }
 
+// Finished entries are used again: calls still run once each, in the order they were asked for,
+// a call may ask for the next one, and a used-again entry keeps nothing of its last owner or
+// sequence.
+TEST_F(Scheduling, ReusedEntriesRunInOrderNestAndForgetTheirPast) {
+    int otherPings = 0;
+    Timer& other = runtime.CreateObject("Other").Add<Timer>();
+    other.DefineMethod("Ping", [&otherPings] { ++otherPings; });
+    Step();
+    timer->StartSequence("Waits", timer->Waits(0));
+    other.CallLater("Ping", 0);
+    other.Object().Destroy();
+    Step(3);
+    EXPECT_EQ(otherPings, 0);
+    EXPECT_EQ(runtime.Sequences().Pending(), 0u);
+
+    timer->marks.clear();
+    int chained = 0;
+    timer->DefineMethod("Chain", [this, &chained] {
+        timer->Mark("chain");
+        if (++chained < 3) timer->CallLater("Chain", 0);
+    });
+    timer->DefineMethod("A", [this] { timer->Mark("a"); });
+    timer->DefineMethod("B", [this] { timer->Mark("b"); });
+    for (int round = 0; round < 2; ++round) {
+        chained = 0;
+        timer->marks.clear();
+        const std::int64_t at = runtime.Time().frame + 1;
+        timer->CallLater("B", 0.5f);
+        timer->CallLater("Chain", 0);
+        timer->CallLater("A", 0);
+        Step(40);
+        const std::vector<std::pair<std::string, std::int64_t>> expected{
+            {"chain", at}, {"a", at}, {"chain", at + 1}, {"chain", at + 2}, {"b", at + 29}};
+        EXPECT_EQ(timer->marks, expected) << "round " << round;
+        EXPECT_EQ(runtime.Sequences().Pending(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace sb
