@@ -50,6 +50,26 @@ TEST_F(TextCacheTest, RendersATextOnceAndDropsItWhenItChanges) {
     EXPECT_EQ(cache->Size(), 1u);
 }
 
+// The room of a text let go serves the next new one: it must then be found under the new
+// text, size and weight only.
+TEST_F(TextCacheTest, ATextLetGoLendsItsRoomToTheNextUnderItsOwnKey) {
+    const TextCache::Entry small = *cache->Get("Hulk 1", 20, false, TextAlign::Left, 0);
+    cache->EndFrame();
+    cache->EndFrame();
+    EXPECT_EQ(cache->Size(), 0u);
+    const std::string longer = "Captain has 12 points and 3 shots";
+    const TextCache::Entry* first = cache->Get(longer, 40, true, TextAlign::Center, 0);
+    ASSERT_NE(first, nullptr);
+    const int renders = cache->RenderCount();
+    EXPECT_EQ(cache->Get(longer, 40, true, TextAlign::Center, 0)->serial, first->serial);
+    EXPECT_EQ(cache->RenderCount(), renders);
+    EXPECT_GT(first->height, small.height);
+    EXPECT_GT(first->width, small.width);
+    ASSERT_NE(cache->Get("Hulk 1", 20, false, TextAlign::Left, 0), nullptr);
+    ASSERT_NE(cache->Get(longer, 20, false, TextAlign::Center, 0), nullptr);
+    EXPECT_EQ(cache->RenderCount(), renders + 2) << "neither is the text that lent its room";
+}
+
 TEST_F(TextCacheTest, SizeWeightAndWrappingMakeDifferentPictures) {
     EXPECT_NE(fonts.bold, fonts.regular) << "fontconfig found a bold face";
     const TextCache::Entry regular = *cache->Get("Captain", 40, false, TextAlign::Left, 0);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "platform/sdl/texture_serial.h"
@@ -24,6 +25,8 @@ constexpr int kMaxPixelSize = 512;
 // Fonts of sizes no longer in use are closed once this many are open (a window being resized
 // walks through many sizes).
 constexpr std::size_t kMaxOpenFonts = 24;
+// Entries kept for reuse: more than the texts that change on one frame of any screen.
+constexpr std::size_t kSpareEntries = 32;
 
 int WrapAlign(TextAlign align) {
     switch (align) {
@@ -70,6 +73,7 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
     if (files_.monospaceBold.empty()) files_.monospaceBold = files_.bold;
     if (files_.display.empty()) files_.display = files_.regular;
     if (files_.displayBold.empty()) files_.displayBold = files_.bold;
+    spare_.reserve(kSpareEntries);
 }
 
 TextCache::~TextCache() {
@@ -127,9 +131,25 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     }
     // A failure is remembered too (as an entry without texture), so a text the font cannot
     // render is not retried every frame.
-    const auto made =
-        entries_.emplace(Key{std::string(text), pixelSize, bold, align, wrapWidth, face}, Entry{})
-            .first;
+    Entries::iterator made;
+    if (spare_.empty()) {
+        made =
+            entries_
+                .emplace(Key{std::string(text), pixelSize, bold, align, wrapWidth, face}, Entry{})
+                .first;
+    } else {
+        Entries::node_type node = std::move(spare_.back());
+        spare_.pop_back();
+        auto& [spareText, spareSize, spareBold, spareAlign, spareWrap, spareFace] = node.key();
+        spareText.assign(text);
+        spareSize = pixelSize;
+        spareBold = bold;
+        spareAlign = align;
+        spareWrap = wrapWidth;
+        spareFace = face;
+        node.mapped() = Entry{};
+        made = entries_.insert(std::move(node)).position;
+    }
     Entry& entry = made->second;
     TTF_Font* font = Font(pixelSize, bold, face);
     if (!font) return nullptr;
@@ -157,7 +177,10 @@ void TextCache::EndFrame() {
             continue;
         }
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = entries_.erase(it);
+        const auto next = std::next(it);
+        Entries::node_type node = entries_.extract(it);
+        if (spare_.size() < kSpareEntries) spare_.push_back(std::move(node));
+        it = next;
     }
 }
 
