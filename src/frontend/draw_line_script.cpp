@@ -1,5 +1,7 @@
 #include "frontend/draw_line_script.h"
 
+#include <algorithm>
+
 #include "platform/runtime.h"
 
 namespace sb {
@@ -25,11 +27,16 @@ void DrawLineScript::CreateLine() {
     const Vec3 at = joint ? joint->Position() : Object().Position();
     Currentline = game.Instantiate(LinePrefab, at, 0).Handle();
     fingerPositions.clear();
+    // Room for a full trail (one point over before the oldest goes) now, not as it grows, so
+    // the frames that lengthen it allocate nothing.
+    fingerPositions.reserve(MaxPoints + 1);
     const Vec2 pointer =
         game.MainCamera().ScreenToWorld(game.Controls().Pointer(), game.ScreenSize());
     fingerPositions.push_back(pointer);
     fingerPositions.push_back(pointer);
     if (Line* line = WorkingLine()) {
+        // It holds the points it starts with beyond the two, and the full trail.
+        line->points.reserve(std::max<std::size_t>(line->points.size(), 2) + MaxPoints - 1);
         if (line->points.size() < 2) line->points.resize(2);
         line->points[0] = {fingerPositions[0].x, fingerPositions[0].y, 0};
         line->points[1] = {fingerPositions[1].x, fingerPositions[1].y, 0};

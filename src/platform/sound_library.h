@@ -39,7 +39,11 @@ class SoundLibrary {
   private:
     void Settle() const {
         if (!pending_.valid()) return;
-        for (auto& [name, clip] : pending_.get()) clips_.insert_or_assign(name, std::move(clip));
+        // The made clips keep their nodes and win over namesakes added before them; the
+        // first sound of a game takes them in without allocating.
+        std::map<std::string, SoundClip> made = pending_.get();
+        made.merge(clips_);
+        clips_.swap(made);
     }
     // Mutable: a lookup may be the one that takes in the clips made elsewhere.
     mutable std::map<std::string, SoundClip> clips_;
