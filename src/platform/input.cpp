@@ -1,9 +1,15 @@
 #include "platform/input.h"
 
+#include <algorithm>
+
 namespace sb {
 
 void Input::SetHeld(const std::string& button, bool down) {
-    ButtonState& state = buttons_[button];
+    const auto known = std::find_if(buttons_.begin(), buttons_.end(),
+                                    [&](const auto& entry) { return entry.first == button; });
+    ButtonState& state = known != buttons_.end()
+                             ? known->second
+                             : buttons_.emplace_back(button, ButtonState{}).second;
     if (down && !state.raw) state.wentDown = true;
     if (!down && state.raw) state.wentUp = true;
     state.raw = down;
@@ -31,8 +37,9 @@ void Input::DropKeys() {
 }
 
 const Input::ButtonState* Input::Find(std::string_view button) const {
-    const auto it = buttons_.find(button);
-    return it == buttons_.end() ? nullptr : &it->second;
+    for (const auto& [name, state] : buttons_)
+        if (name.size() == button.size() && name == button) return &state;
+    return nullptr;
 }
 
 bool Input::Held(std::string_view button) const {

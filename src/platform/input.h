@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -65,8 +66,9 @@ class Input {
     };
     const ButtonState* Find(std::string_view button) const;
 
-    /// Looked up by any string type without making a string of it.
-    std::map<std::string, ButtonState, std::less<>> buttons_;
+    /// A handful of buttons, asked for several times a frame each: a short list read in order
+    /// beats a tree of string comparisons. In the order first reported.
+    std::vector<std::pair<std::string, ButtonState>> buttons_;
     bool backRaw_ = false;
     bool back_ = false;
     Vec2 pointer_;

@@ -1,35 +1,18 @@
 #include "platform/physics_world.h"
 
 #include <box2d/box2d.h>
-#include <sys/time.h>
 
 #include <cmath>
-#include <ctime>
 
 #include "platform/scene_object.h"
 
-namespace {
-
-/// Set while this thread is inside a Box2D step.
-thread_local bool tStepping = false;
-
-}  // namespace
-
 // Box2D 2.4, as Debian builds it, times every part of every step for a profile the game never
-// reads, through gettimeofday: in a busy arena that was a fifth of the frame. While a step of
-// ours runs, its clock stands still (the profile reads zero); every other caller, in Box2D or
-// anywhere else in the process, gets the real time. Defined here, in the executable, it is
-// found before the C library's.
-extern "C" int gettimeofday(struct timeval* tv, void* tz) noexcept {
-    if (tz) *static_cast<struct timezone*>(tz) = {};
-    if (tStepping) {
-        *tv = {};
-        return 0;
-    }
-    timespec now{};
-    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return -1;
-    tv->tv_sec = now.tv_sec;
-    tv->tv_usec = static_cast<suseconds_t>(now.tv_nsec / 1000);
+// reads: in a busy arena the clock reads were a fifth of the frame. Its timer is only ever used
+// for that profile, and the library calls it through its symbol table, so these definitions, in
+// the executable, are the ones it finds: the profile reads zero and no clock is read.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
     return 0;
 }
 
@@ -145,30 +128,30 @@ void PhysicsWorld::Detach(SceneObject& object) {
 }
 
 void PhysicsWorld::SyncFromObjects(const std::vector<SceneObject*>& objects) {
-    for (SceneObject* object : objects) {
-        if (!object->body_ || !object->body_->body) continue;
-        b2Body* body = object->body_->body;
-        const bool enabled = object->ActiveInHierarchy() && !object->IsDestroyed();
-        if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
-        if (object->placementChanged_) {
-            const Vec3 position = object->Position();
-            const b2Vec2 at(position.x, position.y);
-            const float angle = object->Rotation() * kDegToRad;
-            // Moving a body to where it is already would still make Box2D refit its fixtures
-            // in the broad phase; most marks come from a parent that moved its children along.
-            if (!(body->GetPosition() == at) || body->GetAngle() != angle)
-                body->SetTransform(at, angle);
-            body->SetAwake(true);
-        }
-        object->placementChanged_ = false;
+    for (SceneObject* object : objects) SyncFromObject(*object);
+}
+
+void PhysicsWorld::SyncFromObject(SceneObject& object) {
+    if (!object.body_ || !object.body_->body) return;
+    b2Body* body = object.body_->body;
+    const bool enabled = object.ActiveInHierarchy() && !object.IsDestroyed();
+    if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+    if (object.placementChanged_) {
+        const Vec3 position = object.Position();
+        const b2Vec2 at(position.x, position.y);
+        const float angle = object.Rotation() * kDegToRad;
+        // Moving a body to where it is already would still make Box2D refit its fixtures in the
+        // broad phase; most marks come from a parent that moved its children along.
+        if (!(body->GetPosition() == at) || body->GetAngle() != angle)
+            body->SetTransform(at, angle);
+        body->SetAwake(true);
     }
+    object.placementChanged_ = false;
 }
 
 void PhysicsWorld::Step(float seconds, std::vector<ContactEvent>& events) {
     listener_->sink = &events;
-    tStepping = true;
     world_->Step(seconds, 8, 3);
-    tStepping = false;
     listener_->sink = nullptr;
 }
 

@@ -40,6 +40,8 @@ class PhysicsWorld {
     /// Brings bodies in line with the objects: hidden objects' bodies are switched off, and
     /// placements written directly move their bodies.
     void SyncFromObjects(const std::vector<SceneObject*>& objects);
+    /// The same for one object (one just made).
+    void SyncFromObject(SceneObject& object);
     /// Advances the world by `seconds` and appends the touches that began to `events`.
     void Step(float seconds, std::vector<ContactEvent>& events);
     /// Copies the simulated placements back to the objects.

@@ -29,6 +29,7 @@ Runtime::~Runtime() {
     for (auto& object : objects_) physics_->Detach(*object);
     objects_.clear();
     objectPointers_.clear();
+    bodied_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,7 +145,7 @@ SceneObject& Runtime::Instantiate(const Template& recipe, Vec3 position, float r
     object.SetRotation(rotation);
     if (object.body_ && object.body_->body) {
         // Place the body now so a contact in the very next step sees it where it was created.
-        physics_->SyncFromObjects({&object});
+        physics_->SyncFromObject(object);
     }
     --buildDepth_;
     FlushCreated();
@@ -153,10 +154,12 @@ SceneObject& Runtime::Instantiate(const Template& recipe, Vec3 position, float r
 
 void Runtime::OnBehaviourAdded(SceneObject& object) {
     behaviours_.reset();
+    startsPending_ = true;
     if (buildDepth_ == 0 && object.ActiveInHierarchy()) RunCreated(object);
 }
 
 void Runtime::OnBodyAdded(SceneObject& object) {
+    bodiesStale_ = true;
     physics_->Attach(object);
 }
 
@@ -171,6 +174,7 @@ void Runtime::RunCreated(SceneObject& object) {
         Behaviour& behaviour = *object.behaviours_[i];
         if (behaviour.created_) continue;
         behaviour.created_ = true;
+        startsPending_ = true;
         behaviour.OnCreated();
     }
     const std::vector<SceneObject*> children = object.children_;
@@ -260,6 +264,7 @@ void Runtime::RemoveDestroyed() {
         object->anchor_->object = nullptr;
     }
     std::erase_if(objectPointers_, [](const SceneObject* object) { return object->destroyed_; });
+    bodiesStale_ = true;
     std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
     HierarchyChanged();
     behaviours_.reset();
@@ -269,6 +274,9 @@ void Runtime::RemoveDestroyed() {
 // The frame
 
 void Runtime::StartPending() {
+    // Cleared first: a hook below may create behaviours that start in the next pass.
+    if (!startsPending_) return;
+    startsPending_ = false;
     const auto snapshot = Snapshot();
     for (Behaviour* behaviour : *snapshot) {
         if (!behaviour->created_ || behaviour->started_) continue;
@@ -287,11 +295,19 @@ void Runtime::FixedStep() {
                 behaviour->OnFixedStep();
     }
 
+    // Only objects with a body, in creation order (the order Box2D is told of their moves),
+    // listed again after a change.
+    if (bodiesStale_) {
+        bodied_.clear();
+        for (SceneObject* object : objectPointers_)
+            if (object->body_) bodied_.push_back(object);
+        bodiesStale_ = false;
+    }
     // No hook runs between these three, so the list cannot change under them.
-    physics_->SyncFromObjects(objectPointers_);
+    physics_->SyncFromObjects(bodied_);
     contacts_.clear();
     physics_->Step(clock_.fixedDeltaTime, contacts_);
-    physics_->SyncToObjects(objectPointers_);
+    physics_->SyncToObjects(bodied_);
     DeliverContacts(contacts_);
     RemoveDestroyed();
 }

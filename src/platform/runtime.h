@@ -204,6 +204,9 @@ class Runtime {
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     /// The same objects, for the physics world's passes.
     std::vector<SceneObject*> objectPointers_;
+    /// Those of them with a body, in the same order; made again when `bodiesStale_`.
+    std::vector<SceneObject*> bodied_;
+    bool bodiesStale_ = true;
     /// Made when first asked for after a change; null until then.
     mutable std::shared_ptr<const std::vector<SceneObject*>> hierarchy_;
     mutable std::shared_ptr<const std::vector<Behaviour*>> behaviours_;
@@ -219,6 +222,9 @@ class Runtime {
     int buildDepth_ = 0;
     std::vector<ObjectHandle> createdQueue_;
     bool anyDestroyed_ = false;
+    /// A behaviour may be due its first-frame hook: one was created, or an object was shown or
+    /// moved under another parent since StartPending last looked.
+    bool startsPending_ = true;
     UiLayer ui_{*this};
 };
 

@@ -39,6 +39,7 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    if (active) runtime_->startsPending_ = true;
     if (active && ActiveInHierarchy()) runtime_->RunCreated(*this);
 }
 
@@ -95,6 +96,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     const float rotation = Rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    runtime_->startsPending_ = true;
     if (parent_) parent_->children_.push_back(this);
     runtime_->HierarchyChanged();
     SetPosition(position);
