@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 #include "platform/sdl/texture_serial.h"
@@ -25,8 +24,11 @@ constexpr int kMaxPixelSize = 512;
 // Fonts of sizes no longer in use are closed once this many are open (a window being resized
 // walks through many sizes).
 constexpr std::size_t kMaxOpenFonts = 24;
-// Entries kept for reuse: more than the texts that change on one frame of any screen.
+// Entries kept for reuse: more than the texts that change on one frame of any screen; a few
+// are made at once, with room for a line of text, for the first texts that change.
 constexpr std::size_t kSpareEntries = 32;
+constexpr std::size_t kReadyEntries = 16;
+constexpr std::size_t kReadyTextRoom = 32;
 
 int WrapAlign(TextAlign align) {
     switch (align) {
@@ -68,12 +70,14 @@ TextCache::MappedFile& TextCache::MappedFile::operator=(MappedFile&& other) noex
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
-    : renderer_(renderer), files_(std::move(fonts)) {
+    : renderer_(renderer),
+      files_(std::move(fonts)),
+      entries_(kSpareEntries, kReadyEntries,
+               [](Key& key) { std::get<0>(key).reserve(kReadyTextRoom); }) {
     if (files_.monospace.empty()) files_.monospace = files_.regular;
     if (files_.monospaceBold.empty()) files_.monospaceBold = files_.bold;
     if (files_.display.empty()) files_.display = files_.regular;
     if (files_.displayBold.empty()) files_.displayBold = files_.bold;
-    spare_.reserve(kSpareEntries);
 }
 
 TextCache::~TextCache() {
@@ -131,25 +135,15 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     }
     // A failure is remembered too (as an entry without texture), so a text the font cannot
     // render is not retried every frame.
-    Entries::iterator made;
-    if (spare_.empty()) {
-        made =
-            entries_
-                .emplace(Key{std::string(text), pixelSize, bold, align, wrapWidth, face}, Entry{})
-                .first;
-    } else {
-        Entries::node_type node = std::move(spare_.back());
-        spare_.pop_back();
-        auto& [spareText, spareSize, spareBold, spareAlign, spareWrap, spareFace] = node.key();
-        spareText.assign(text);
-        spareSize = pixelSize;
-        spareBold = bold;
-        spareAlign = align;
-        spareWrap = wrapWidth;
-        spareFace = face;
-        node.mapped() = Entry{};
-        made = entries_.insert(std::move(node)).position;
-    }
+    const auto made = entries_.Insert(entries_.lower_bound(view), [&](Key& key) {
+        auto& [room, size, weight, alignment, wrap, madeFace] = key;
+        room.assign(text);
+        size = pixelSize;
+        weight = bold;
+        alignment = align;
+        wrap = wrapWidth;
+        madeFace = face;
+    });
     Entry& entry = made->second;
     TTF_Font* font = Font(pixelSize, bold, face);
     if (!font) return nullptr;
@@ -177,10 +171,7 @@ void TextCache::EndFrame() {
             continue;
         }
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        const auto next = std::next(it);
-        Entries::node_type node = entries_.extract(it);
-        if (spare_.size() < kSpareEntries) spare_.push_back(std::move(node));
-        it = next;
+        it = entries_.erase(it);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
+#include "platform/reusing_map.h"
 #include "platform/sdl/font_finder.h"
 #include "platform/ui_components.h"
 
@@ -98,11 +98,9 @@ class TextCache {
     /// Each font file, which its open fonts read from: declared first, so it outlives them.
     std::map<std::string, MappedFile> fontFiles_;
     std::map<FontKey, TTF_Font*> fonts_;
-    using Entries = std::map<Key, Entry, KeyLess>;
-    Entries entries_;
-    /// Entries of texts let go, kept with their room (the node and the text's buffer) for the
-    /// next new text, so a label that changes (a score) allocates nothing.
-    std::vector<Entries::node_type> spare_;
+    /// A text let go leaves its room (the entry and the text's buffer) to the next new text, so
+    /// a label that changes (a score) allocates nothing.
+    ReusingMap<Key, Entry, KeyLess> entries_;
     int renders_ = 0;
 };
 
