@@ -20,7 +20,10 @@ constexpr float kLoadReadyProgress = 0.9f;
 }  // namespace
 
 Runtime::Runtime(PreferenceStore prefs, std::uint64_t seed)
-    : random_(seed), prefs_(std::move(prefs)), physics_(std::make_unique<PhysicsWorld>()) {}
+    : random_(seed), prefs_(std::move(prefs)), physics_(std::make_unique<PhysicsWorld>()) {
+    // Room for the touches of a busy step from the first one on.
+    contacts_.reserve(64);
+}
 
 Runtime::~Runtime() {
     // Sequences first: their frames belong to behaviours that are about to go.

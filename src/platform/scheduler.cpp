@@ -10,7 +10,16 @@ namespace sb {
 namespace {
 // Game time is summed frame by frame; the slack keeps "3 s at 1/60 s a frame" at 180 frames.
 constexpr double kTimeSlack = 1e-6;
+// Entries made ready at once, and room for more in the lists: the menu keeps about a dozen.
+constexpr std::size_t kReadyEntries = 16;
+constexpr std::size_t kListRoom = 64;
 }  // namespace
+
+Scheduler::Scheduler() {
+    entries_.reserve(kListRoom);
+    spare_.reserve(kListRoom);
+    for (std::size_t i = 0; i < kReadyEntries; ++i) spare_.push_back(std::make_unique<Entry>());
+}
 
 void Scheduler::Reschedule(Entry& entry, double now, std::int64_t frame) {
     if (entry.sequence.Done()) {

@@ -17,6 +17,8 @@ class SceneObject;
 /// they were started. Entries of a hidden object wait; entries of a removed object die.
 class Scheduler {
   public:
+    /// Starts with room for a busy screen's entries, so even its first ones allocate nothing.
+    Scheduler();
     /// Takes over a sequence that has already run to its first wait (or to its end).
     void Start(Behaviour& owner, std::string name, Sequence sequence, double now,
                std::int64_t frame);
