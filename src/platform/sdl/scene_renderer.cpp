@@ -152,6 +152,13 @@ struct SceneRenderer::DrawList {
     std::vector<DrawnItem> items;
     std::vector<SDL_Vertex> vertices;
 
+    // Room for a busy screen (the menu's trails) from the start: a new list allocates nothing.
+    DrawList() {
+        commands.reserve(256);
+        items.reserve(256);
+        vertices.reserve(4096);
+    }
+
     void Clear() {
         commands.clear();
         items.clear();
@@ -218,6 +225,12 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method me
       prepare_(method == Method::Fastest && Software(renderer)) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial(), true, 0xffffffffu};
+    // Room to find a busy frame's changes, and its pictures drawn as they are, from the first
+    // one on.
+    change_.reserve(64);
+    changeScratch_.reserve(32768);
+    drawnAsItIs_.reserve(64);
+    drawnAsItIsBefore_.reserve(64);
 }
 
 SceneRenderer::~SceneRenderer() {

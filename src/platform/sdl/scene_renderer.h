@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/reusing_map.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -173,7 +174,7 @@ class SceneRenderer {
     /// Whether pictures are kept ready at the size and colour they are drawn (see Prepared).
     bool prepare_ = false;
     /// Dropped when a drawn frame no longer uses them.
-    std::map<PreparedKey, PreparedTexture> prepared_;
+    ReusingMap<PreparedKey, PreparedTexture> prepared_{64, 16};
     std::uint64_t digest_ = 0;
     /// The digest of the picture in the back buffer, when `drawnValid_`.
     std::uint64_t drawn_ = 0;
