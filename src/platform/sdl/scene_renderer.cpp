@@ -260,11 +260,14 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
         if (cached.side != side || cached.version != vector.version) continue;
         cached.lastUsed = frames_;
         // Wanted before the worker delivered it: made now (or waited for, when under way).
-        if (cached.ticket != 0)
+        if (cached.ticket != 0) {
+            ++rastersMadeAtOnce_;
             Upload(runtime, name, cached, worker_->Collect(std::exchange(cached.ticket, 0)));
+        }
         return cached.texture ? Picture{cached.texture, cached.serial, cached.opaque, {}} : white_;
     }
     VectorTexture made{vector.version, side, nullptr, frames_, NextTextureSerial()};
+    ++rastersMadeAtOnce_;
     Upload(runtime, name, made, VectorRaster::Draw(vector.svg, side, false));
     sizes.push_back(made);
     return made.texture ? Picture{made.texture, made.serial, made.opaque, {}} : white_;

@@ -62,6 +62,10 @@ class SceneRenderer {
     /// drawn whole. Presenting only this part is enough.
     const std::vector<SDL_Rect>* LastChange() const { return partial_ ? &change_ : nullptr; }
 
+    /// Vector rasters a frame had to make (or wait for) itself because they were not ready
+    /// yet, for tests.
+    int RastersMadeAtOnce() const { return rastersMadeAtOnce_; }
+
   private:
     struct DrawCommand;
     struct DrawList;
@@ -236,6 +240,7 @@ class SceneRenderer {
     Screen warmedScreen_;
     /// Frames the last one has stayed on screen over a new scene (see Warm).
     int heldFrames_ = 0;
+    int rastersMadeAtOnce_ = 0;
     /// Whether the copies for the shown [0] and the hidden [1] objects are queued.
     bool rehearsed_[2] = {false, false};
     struct WarmCopy;
