@@ -1056,9 +1056,21 @@ SDL_Texture* SceneRenderer::MakePrepared(const DrawCommand& c, int width, int he
     SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(c.picture.texture, even ? 255 : c.tint.a);
-    const bool drawn = SDL_SetRenderTarget(renderer_, texture) == 0 &&
-                       SDL_RenderCopyEx(renderer_, c.picture.texture, c.Source(), nullptr, 0,
-                                        nullptr, static_cast<SDL_RendererFlip>(c.flip)) == 0;
+    // A one-colour picture (a panel's shade) stretched over a large copy costs SDL's scaled
+    // copy for every pixel, most of the frame a panel opens on: its one pixel is made by the
+    // same copy and then filled in.
+    const bool flat = c.picture.flat && width * height > 1;
+    SDL_Texture* onePixel =
+        flat ? SDL_CreateTexture(renderer_, even ? kOpaqueFormat : kTextureFormat,
+                                 SDL_TEXTUREACCESS_TARGET, 1, 1)
+             : nullptr;
+    bool drawn = SDL_SetRenderTarget(renderer_, onePixel ? onePixel : texture) == 0 &&
+                 SDL_RenderCopyEx(renderer_, c.picture.texture, c.Source(), nullptr, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip)) == 0;
+    if (onePixel) {
+        drawn = drawn && FillFromPixel(texture, even ? kOpaqueFormat : kTextureFormat);
+        SDL_DestroyTexture(onePixel);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
     if (!drawn) {
@@ -1070,6 +1082,32 @@ SDL_Texture* SceneRenderer::MakePrepared(const DrawCommand& c, int width, int he
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     prepared_[key] = {texture, submitted_, submitted_};
     return texture;
+}
+
+bool SceneRenderer::FillFromPixel(SDL_Texture* texture, Uint32 format) {
+    Uint32 pixel = 0;
+    SDL_PixelFormat* layout = SDL_AllocFormat(format);
+    if (!layout || SDL_RenderReadPixels(renderer_, nullptr, format, &pixel, 4) != 0) {
+        if (layout) SDL_FreeFormat(layout);
+        return false;
+    }
+    Uint8 rgba[4] = {};
+    SDL_GetRGBA(pixel, layout, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+    SDL_FreeFormat(layout);
+    // The renderer's drawing colour and blending stay as they were: lines and the parts of the
+    // screen cleared later draw with them.
+    Uint8 before[4] = {};
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawColor(renderer_, &before[0], &before[1], &before[2], &before[3]);
+    SDL_GetRenderDrawBlendMode(renderer_, &blend);
+    const bool filled =
+        SDL_SetRenderTarget(renderer_, texture) == 0 &&
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE) == 0 &&
+        SDL_SetRenderDrawColor(renderer_, rgba[0], rgba[1], rgba[2], rgba[3]) == 0 &&
+        SDL_RenderFillRect(renderer_, nullptr) == 0;
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, before[0], before[1], before[2], before[3]);
+    return filled;
 }
 
 bool SceneRenderer::PreparedSize(const DrawCommand& c, int& width, int& height) const {

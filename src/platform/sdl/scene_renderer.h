@@ -188,6 +188,9 @@ class SceneRenderer {
     /// Makes the command's picture ready under `key` (see Prepared), whatever it is doing.
     SDL_Texture* MakePrepared(const DrawCommand& command, int width, int height,
                               const PreparedKey& key);
+    /// Fills `texture` (in `format`) with the one pixel of the current target; false when it
+    /// cannot.
+    bool FillFromPixel(SDL_Texture* texture, std::uint32_t format);
 
     SDL_Renderer* renderer_;
     TextCache& texts_;
