@@ -116,6 +116,7 @@ void Runtime::ActivateScene(const SceneEntry& entry) {
     ui_.SceneChanged();
     accumulator_ = 0;
     activeIndex_ = entry.index;
+    ++scenesLoaded_;
     ++buildDepth_;
     entry.builder(*this);
     --buildDepth_;

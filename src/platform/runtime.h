@@ -103,6 +103,9 @@ class Runtime {
     std::shared_ptr<const SceneLoad> LoadSceneAsync(int buildIndex);
     /// -1 before any scene is loaded.
     int ActiveSceneIndex() const { return activeIndex_; }
+    /// Scenes loaded so far, reloads of the same scene included: tells a drawer that what the
+    /// screen may show has changed.
+    std::uint64_t ScenesLoaded() const { return scenesLoaded_; }
     std::string ActiveSceneName() const;
     /// Name of a registered scene, empty when unknown.
     std::string SceneName(int buildIndex) const;
@@ -214,6 +217,7 @@ class Runtime {
     std::vector<ContactEvent> contacts_;
     std::uint64_t nextSerial_ = 1;
     int activeIndex_ = -1;
+    std::uint64_t scenesLoaded_ = 0;
     std::optional<int> pendingLoad_;
     std::shared_ptr<SceneLoad> asyncLoad_;
     int asyncIndex_ = -1;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "platform/nine_slice.h"
 #include "platform/runtime.h"
 #include "platform/sdl/changed_area.h"
+#include "platform/sdl/raster_worker.h"
 #include "platform/sdl/svg_rasteriser.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/texture_serial.h"
@@ -75,9 +77,7 @@ class Digester {
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-// The layout of window surfaces and of rendered text: SDL's software renderer blends it onto
-// the window with its fast blitter, other layouts through a slower general one.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kTextureFormat = kWindowTextureFormat;
 // The same without alpha, for pictures blended at one alpha throughout.
 constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 // Frames drawn without a picture before the one kept ready for it goes; only small ones stay
@@ -101,16 +101,6 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const st
     return texture;
 }
 
-/// Whether every pixel of RGBA rows is fully opaque.
-bool AllOpaque(const std::uint8_t* rgba, int width, int height, int pitch) {
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (int x = 0; x < width; ++x)
-            if (row[x * 4 + 3] != 255) return false;
-    }
-    return true;
-}
-
 /// The colour of RGBA pixels that are all alike, as 0xRRGGBBAA; nullopt when they differ.
 std::optional<std::uint32_t> FlatColour(const std::uint8_t* rgba, int width, int height) {
     if (width <= 0 || height <= 0) return std::nullopt;
@@ -125,6 +115,29 @@ bool Software(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
+
+/// The side of the square a vector sprite is rasterised into to be drawn `pixels` large.
+int VectorSide(const VectorImage& vector, Vec2 pixels, bool exact) {
+    const float naturalLong =
+        static_cast<float>(std::max(vector.naturalWidth, vector.naturalHeight));
+    // Uniform scale that covers the drawn size on both axes; a stretched sprite is squeezed
+    // on the other one rather than blurred on this one.
+    const float scale = std::max(pixels.x / static_cast<float>(vector.naturalWidth),
+                                 pixels.y / static_cast<float>(vector.naturalHeight));
+    return exact ? std::clamp(static_cast<int>(std::ceil(scale * naturalLong - 1e-3f)), 1,
+                              kMaxTextureSide)
+                 : VectorRasterSide(scale * naturalLong);
+}
+
+// Main-thread time per frame for making ready what a scene may show later: uploading finished
+// rasters and rendering texts. Within it a frame stays cheap; a frame that needs a picture sooner
+// makes it at once.
+constexpr std::chrono::microseconds kWarmBudget{600};
+// Frames a scene switch may keep the last frame on screen (the loading screen) while the new
+// scene's pictures are made ready, before it is drawn with whatever is missing made at once.
+constexpr int kMostHeldFrames = 45;
+// The largest copy at drawn size and colour made ahead, as a share of the screen.
+constexpr float kLargestWarmCopy = 0.25f;
 
 }  // namespace
 
@@ -217,6 +230,14 @@ struct SceneRenderer::DrawList {
     }
 };
 
+/// A copy of a picture to make ahead (see Rehearse); `soon` when the scene shows it at once.
+struct SceneRenderer::WarmCopy {
+    DrawCommand command;
+    int width = 0;
+    int height = 0;
+    bool soon = false;
+};
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method)
     : renderer_(renderer),
       texts_(texts),
@@ -246,30 +267,34 @@ SceneRenderer::~SceneRenderer() {
 SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std::string& name,
                                                     Vec2 pixels, bool exact) {
     const VectorImage& vector = *runtime.Sprites().FindVector(name);
-    const float naturalLong =
-        static_cast<float>(std::max(vector.naturalWidth, vector.naturalHeight));
-    // Uniform scale that covers the drawn size on both axes; a stretched sprite is squeezed
-    // on the other one rather than blurred on this one.
-    const float scale = std::max(pixels.x / static_cast<float>(vector.naturalWidth),
-                                 pixels.y / static_cast<float>(vector.naturalHeight));
-    const int side = exact ? std::clamp(static_cast<int>(std::ceil(scale * naturalLong - 1e-3f)), 1,
-                                        kMaxTextureSide)
-                           : VectorRasterSide(scale * naturalLong);
+    const int side = VectorSide(vector, pixels, exact);
     std::vector<VectorTexture>& sizes = vectors_[name];
     for (VectorTexture& cached : sizes) {
         if (cached.side != side || cached.version != vector.version) continue;
         cached.lastUsed = frames_;
+        // Wanted before the worker delivered it: made now (or waited for, when under way).
+        if (cached.ticket != 0) {
+            ++rastersMadeAtOnce_;
+            Upload(runtime, name, cached, worker_->Collect(std::exchange(cached.ticket, 0)));
+        }
         return cached.texture ? Picture{cached.texture, cached.serial, cached.opaque, {}} : white_;
     }
-    std::string error;
     VectorTexture made{vector.version, side, nullptr, frames_, NextTextureSerial()};
-    if (SDL_Surface* surface = RasteriseSvgSurface(vector.svg, side, side, error)) {
-        // The rasteriser hands over RGBA32, whose fourth byte is the alpha.
-        const bool locked = SDL_LockSurface(surface) == 0;
-        made.opaque = locked && AllOpaque(static_cast<const std::uint8_t*>(surface->pixels),
-                                          surface->w, surface->h, surface->pitch);
+    ++rastersMadeAtOnce_;
+    Upload(runtime, name, made, VectorRaster::Draw(vector.svg, side, false));
+    sizes.push_back(made);
+    return made.texture ? Picture{made.texture, made.serial, made.opaque, {}} : white_;
+}
+
+void SceneRenderer::Upload(Runtime& runtime, const std::string& name, VectorTexture& made,
+                           VectorRaster raster) {
+    std::string error = std::move(raster.error);
+    if (SDL_Surface* surface = raster.pixels) {
+        made.opaque = raster.opaque;
         // Written straight into the texture in the window's layout: no third copy on the way,
-        // and a backdrop drawn one to one from it takes the fast blitter.
+        // and a backdrop drawn one to one from it takes the fast blitter. (Pixels from the
+        // worker are in that layout already and only copied.)
+        const bool locked = SDL_LockSurface(surface) == 0;
         made.texture = locked
                            ? SDL_CreateTexture(renderer_, kTextureFormat,
                                                SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h)
@@ -285,7 +310,6 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
         }
         if (made.texture) SDL_UnlockTexture(made.texture);
         if (locked) SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
         if (made.texture) {
             SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
@@ -296,8 +320,6 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
     if (!made.texture && reportedMissing_.insert(name).second)
         runtime.DebugLog().Write("cannot draw the vector sprite " + name + " (" + error +
                                  "); drawing a plain rectangle");
-    sizes.push_back(made);
-    return made.texture ? Picture{made.texture, made.serial, made.opaque, {}} : white_;
 }
 
 void SceneRenderer::DropStaleRasters() {
@@ -312,6 +334,8 @@ void SceneRenderer::DropStaleRasters() {
         long long newest = 0;
         for (const VectorTexture& cached : sizes) newest = std::max(newest, cached.lastUsed);
         std::erase_if(sizes, [&](const VectorTexture& cached) {
+            // Made ready for what the scene may show: kept while the scene lasts.
+            if (cached.kept) return false;
             const long long idle = frames_ - cached.lastUsed;
             const bool large = cached.side * cached.side > kKeepPreparedPixels;
             const bool stale = idle > kKeepFrames ||
@@ -376,8 +400,21 @@ void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float de
     list_->Push(command);
 }
 
-void SceneRenderer::AddNineSlice(Runtime& runtime, const Image& image, const Rect& rect,
+Vec2 SceneRenderer::UiPictureSize(Runtime& runtime, const SceneObject& object, const Rect& rect) {
+    const Image& image = *object.image;
+    const Vec2 size{rect.Width(), rect.Height()};
+    if (image.sliceBorder <= 0 || object.Rotation() != 0) return size;
+    const std::optional<Vec2> natural = runtime.Sprites().NaturalSize(image.sprite);
+    const NineSlice slice{size, natural.value_or(Vec2{}), image.sliceBorder};
+    if (slice.RectBorder() < 1) return size;
+    // The picture at the size its corners are drawn: as large as fits the rectangle.
+    const float fit = std::min(size.x / natural->x, size.y / natural->y);
+    return {natural->x * fit, natural->y * fit};
+}
+
+void SceneRenderer::AddNineSlice(Runtime& runtime, const SceneObject& object, const Rect& rect,
                                  Color color) {
+    const Image& image = *object.image;
     const Vec2 size{rect.Width(), rect.Height()};
     const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
     const std::optional<Vec2> natural = runtime.Sprites().NaturalSize(image.sprite);
@@ -388,10 +425,8 @@ void SceneRenderer::AddNineSlice(Runtime& runtime, const Image& image, const Rec
                    false);
         return;
     }
-    // The picture at the size its corners are drawn: as large as fits the rectangle.
-    const float fit = std::min(size.x / natural->x, size.y / natural->y);
     const Picture picture =
-        SpritePicture(runtime, image.sprite, {natural->x * fit, natural->y * fit});
+        SpritePicture(runtime, image.sprite, UiPictureSize(runtime, object, rect));
     int width = 0;
     int height = 0;
     if (!picture.texture ||
@@ -589,7 +624,7 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
             color = Shade(color, kPressedShade);
         }
         if (object.image->sliceBorder > 0 && degrees == 0)
-            AddNineSlice(runtime, *object.image, rect, color);
+            AddNineSlice(runtime, object, rect, color);
         else
             AddPicture(SpritePicture(runtime, object.image->sprite, size), centre, size, degrees,
                        color, false, false);
@@ -611,9 +646,8 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
     }
     if (object.text) {
         const TextLabel& label = *object.text;
-        const float pixels = runtime.Ui().FontSize(label) * runtime.Ui().Scale();
-        if (!std::isfinite(pixels) || pixels < 1) return;
-        const int pixelSize = static_cast<int>(std::lround(std::min(pixels, 1e6f)));
+        const int pixelSize = UiPixelSize(runtime, label);
+        if (pixelSize == 0) return;
         if (label.columnMark != '\0') {
             // Two single-line columns, each from its own left edge.
             const auto [head, tail] = SplitColumnViews(label.text, label.columnMark);
@@ -643,6 +677,243 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
         AddPicture({entry->texture, entry->serial, false, {}}, {x, centre.y}, textSize, degrees,
                    label.color, false, false);
     }
+}
+
+int SceneRenderer::UiPixelSize(Runtime& runtime, const TextLabel& label) {
+    const float pixels = runtime.Ui().FontSize(label) * runtime.Ui().Scale();
+    if (!std::isfinite(pixels) || pixels < 1) return 0;
+    return static_cast<int>(std::lround(std::min(pixels, 1e6f)));
+}
+
+void SceneRenderer::WarmVector(Runtime& runtime, const std::string& name, Vec2 pixels, bool exact,
+                               bool soon) {
+    const VectorImage* vector = runtime.Sprites().FindVector(name);
+    if (!vector || !Finite(pixels) || pixels.x <= 0 || pixels.y <= 0) return;
+    const int side = VectorSide(*vector, pixels, exact);
+    std::vector<VectorTexture>& sizes = vectors_[name];
+    for (VectorTexture& cached : sizes) {
+        if (cached.side != side || cached.version != vector->version) continue;
+        cached.kept = true;
+        return;
+    }
+    if (!worker_) worker_ = std::make_unique<RasterWorker>();
+    VectorTexture queued{vector->version, side, nullptr, frames_, NextTextureSerial()};
+    queued.ticket = worker_->Queue(std::make_shared<const std::string>(vector->svg), side);
+    queued.kept = true;
+    queued.soon = soon;
+    sizes.push_back(queued);
+}
+
+void SceneRenderer::QueueScene(Runtime& runtime) {
+    const Camera& camera = runtime.MainCamera();
+    const Screen& screen = runtime.ScreenSize();
+    const bool cameraUsable =
+        std::isfinite(camera.orthographicHalfHeight) && camera.orthographicHalfHeight > 0;
+    const float pixelsPerUnit =
+        cameraUsable ? static_cast<float>(screen.height) / (2 * camera.orthographicHalfHeight) : 0;
+    const ObjectList objects = runtime.ObjectsInHierarchyOrder();
+    // Of the backdrops only the top-most one showing is made ready: it most likely hides the
+    // rest, and each is a screen-sized raster (the other look's is made when it is chosen).
+    const SceneObject* topBackdrop = nullptr;
+    for (const SceneObject* object : objects)
+        if (!object->IsDestroyed() && object->ActiveInHierarchy() && object->ui && object->image &&
+            object->image->backdrop)
+            topBackdrop = object;
+    // What shows now first, then the hidden panels: the worker takes them in order.
+    for (const bool shown : {true, false}) {
+        for (const SceneObject* object : objects) {
+            if (object->IsDestroyed() || object->ActiveInHierarchy() != shown) continue;
+            if (!object->ui) {
+                if (object->sprite && cameraUsable) {
+                    const SpriteDrawing& sprite = *object->sprite;
+                    WarmVector(runtime, sprite.PictureAt(object->animation, runtime.Time().now),
+                               {std::abs(sprite.size.x) * pixelsPerUnit,
+                                std::abs(sprite.size.y) * pixelsPerUnit},
+                               false, shown);
+                }
+                if (object->text && cameraUsable) {
+                    const TextLabel& label = *object->text;
+                    const float pixels = label.fontSize * pixelsPerUnit;
+                    if (std::isfinite(pixels) && pixels >= 1)
+                        texts_.Warm(
+                            label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))),
+                            label.bold, label.align, 0, label.monospace, label.display, shown);
+                }
+                continue;
+            }
+            const Rect rect = runtime.Ui().ScreenRect(*object);
+            if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0)
+                continue;
+            if (object->image) {
+                const bool backdrop = object->image->backdrop;
+                if (!backdrop)
+                    WarmVector(runtime, object->image->sprite,
+                               UiPictureSize(runtime, *object, rect), false, shown);
+                else if (object == topBackdrop)
+                    WarmVector(runtime, object->image->sprite, {rect.Width(), rect.Height()}, true,
+                               shown);
+            }
+            if (!object->text) continue;
+            const TextLabel& label = *object->text;
+            const int pixelSize = UiPixelSize(runtime, label);
+            if (pixelSize == 0) continue;
+            if (label.columnMark != '\0') {
+                const auto [head, tail] = SplitColumnViews(label.text, label.columnMark);
+                for (const std::string_view part : {head, tail})
+                    texts_.Warm(part, pixelSize, label.bold, TextAlign::Left, 0, label.monospace,
+                                label.display, shown);
+            } else {
+                texts_.Warm(label.text, pixelSize, label.bold, label.align,
+                            static_cast<int>(rect.Width()), label.monospace, label.display, shown);
+            }
+        }
+    }
+}
+
+void SceneRenderer::Rehearse(Runtime& runtime, bool shown) {
+    if (!prepare_) return;
+    const Camera& camera = runtime.MainCamera();
+    const Screen& screen = runtime.ScreenSize();
+    screenWidth_ = static_cast<float>(screen.width);
+    screenHeight_ = static_cast<float>(screen.height);
+    const bool cameraUsable =
+        std::isfinite(camera.orthographicHalfHeight) && camera.orthographicHalfHeight > 0;
+    const float pixelsPerUnit =
+        cameraUsable ? screenHeight_ / (2 * camera.orthographicHalfHeight) : 0;
+    // Written into a list of its own, as the frame would write it (no button held or
+    // focused), and never drawn.
+    std::unique_ptr<DrawList> frame = std::exchange(list_, std::make_unique<DrawList>());
+    const SceneObject* focused = std::exchange(focused_, nullptr);
+    for (const SceneObject* object : runtime.ObjectsInHierarchyOrder()) {
+        if (object->IsDestroyed() || object->ActiveInHierarchy() != shown) continue;
+        // Drawn one to one, never copied.
+        if (object->ui && object->image && object->image->backdrop) continue;
+        if (object->ui)
+            AddUi(runtime, *object, nullptr);
+        else if (object->sprite && cameraUsable)
+            AddSprite(runtime, *object, pixelsPerUnit);
+    }
+    for (const DrawCommand& c : list_->commands) {
+        int width = 0;
+        int height = 0;
+        // A copy near the screen's size (a panel's shade) costs a screen's worth of memory for
+        // as long as the scene lasts: made when it first shows, as before.
+        if (!PreparedSize(c, width, height) || CopyIsEnough(c, width, height) ||
+            static_cast<float>(width) * static_cast<float>(height) >
+                kLargestWarmCopy * screenWidth_ * screenHeight_)
+            continue;
+        if (const auto it = prepared_.find(PreparedKeyOf(c, width, height)); it != prepared_.end())
+            it->second.kept = true;
+        else
+            warmPrepared_.push_back({c, width, height, shown});
+    }
+    list_ = std::move(frame);
+    focused_ = focused;
+}
+
+bool SceneRenderer::Alive(const Picture& picture) const {
+    if (picture.serial == white_.serial) return true;
+    for (const auto& [name, sprite] : sprites_)
+        if (sprite.serial == picture.serial) return sprite.texture == picture.texture;
+    for (const auto& [name, sizes] : vectors_)
+        for (const VectorTexture& cached : sizes)
+            if (cached.serial == picture.serial) return cached.texture == picture.texture;
+    return texts_.Holds(picture.serial, picture.texture);
+}
+
+void SceneRenderer::ForgetWarm(bool sceneChanged) {
+    warmPrepared_.clear();
+    warmNext_ = 0;
+    rehearsed_[0] = rehearsed_[1] = false;
+    for (auto& [key, prepared] : prepared_) prepared.kept = false;
+    if (worker_) worker_->Clear();
+    for (auto it = vectors_.begin(); it != vectors_.end();) {
+        std::erase_if(it->second, [&](VectorTexture& cached) {
+            cached.kept = false;
+            // The last scene's large rasters go before the next scene's arrive.
+            const bool drop = cached.ticket != 0 ||
+                              (sceneChanged && cached.side * cached.side > kKeepPreparedPixels);
+            if (drop && cached.texture) SDL_DestroyTexture(cached.texture);
+            return drop;
+        });
+        it = it->second.empty() ? vectors_.erase(it) : std::next(it);
+    }
+    if (!sceneChanged) return;
+    texts_.ForgetWarm();
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        if (std::get<2>(it->first) * std::get<3>(it->first) <= kKeepPreparedPixels) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = prepared_.erase(it);
+    }
+}
+
+bool SceneRenderer::Warm(Runtime& runtime) {
+    const Screen& screen = runtime.ScreenSize();
+    const bool sceneChanged = runtime.ScenesLoaded() != warmedLoads_;
+    if (sceneChanged || screen.width != warmedScreen_.width ||
+        screen.height != warmedScreen_.height) {
+        ForgetWarm(sceneChanged);
+        warmedLoads_ = runtime.ScenesLoaded();
+        warmedScreen_ = screen;
+        // Before the first frame of all there is nothing on screen to keep showing.
+        heldFrames_ = sceneChanged && drawnValid_ ? 0 : kMostHeldFrames;
+        QueueScene(runtime);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kWarmBudget;
+    bool soon = false;
+    if (worker_) {
+        RasterWorker::Finished finished;
+        while (std::chrono::steady_clock::now() < deadline && worker_->TakeFinished(finished)) {
+            VectorTexture* owner = nullptr;
+            std::string name;
+            for (auto& [sprite, sizes] : vectors_)
+                for (VectorTexture& cached : sizes)
+                    if (cached.ticket == finished.ticket) {
+                        owner = &cached;
+                        name = sprite;
+                    }
+            // Nobody waits for it any more (its scene is gone): dropped.
+            if (!owner) continue;
+            owner->ticket = 0;
+            Upload(runtime, name, *owner, std::move(finished.raster));
+        }
+        for (const auto& [sprite, sizes] : vectors_)
+            for (const VectorTexture& cached : sizes) soon = soon || (cached.ticket && cached.soon);
+    }
+    texts_.WarmSome(deadline);
+    soon = soon || texts_.Warming(true);
+    // Once the pictures and texts are there, the copies kept ready at their drawn size and
+    // colour: what shows first, then the hidden panels.
+    if (!soon && !rehearsed_[0]) {
+        rehearsed_[0] = true;
+        Rehearse(runtime, true);
+    }
+    if (!rehearsed_[1] && rehearsed_[0] && !texts_.Warming(false) &&
+        !(worker_ && worker_->Busy())) {
+        rehearsed_[1] = true;
+        Rehearse(runtime, false);
+    }
+    while (warmNext_ < warmPrepared_.size() && std::chrono::steady_clock::now() < deadline) {
+        const WarmCopy& job = warmPrepared_[warmNext_++];
+        // Its picture may have gone since (a label that changed): nothing to make.
+        if (!Alive(job.command.picture)) continue;
+        const PreparedKey key = PreparedKeyOf(job.command, job.width, job.height);
+        if (prepared_.find(key) == prepared_.end() &&
+            !MakePrepared(job.command, job.width, job.height, key))
+            continue;
+        prepared_[key].kept = true;
+    }
+    soon = soon || (warmNext_ < warmPrepared_.size() && warmPrepared_[warmNext_].soon);
+    // The last frame stays on screen while what the new scene shows at once is on its way.
+    if (heldFrames_ >= kMostHeldFrames || !soon) {
+        heldFrames_ = kMostHeldFrames;
+        return false;
+    }
+    ++heldFrames_;
+    return true;
 }
 
 void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
@@ -737,7 +1008,7 @@ SceneRenderer::PreparedKey SceneRenderer::PreparedKeyOf(const DrawCommand& c, in
             c.source.x,       c.source.y, c.source.w, c.source.h};
 }
 
-SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height) {
+bool SceneRenderer::CopyIsEnough(const DrawCommand& c, int width, int height) {
     int pictureWidth = 0;
     int pictureHeight = 0;
     SDL_QueryTexture(c.picture.texture, nullptr, nullptr, &pictureWidth, &pictureHeight);
@@ -747,7 +1018,11 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     // Drawn one to one it is only copied or blended, as fast as from a copy of its own.
     const int sourceWidth = c.source.w == 0 ? pictureWidth : c.source.w;
     const int sourceHeight = c.source.w == 0 ? pictureHeight : c.source.h;
-    if (white && c.flip == 0 && width == sourceWidth && height == sourceHeight) return nullptr;
+    return white && c.flip == 0 && width == sourceWidth && height == sourceHeight;
+}
+
+SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height) {
+    if (CopyIsEnough(c, width, height)) return nullptr;
     const PreparedKey key = PreparedKeyOf(c, width, height);
     if (const auto it = prepared_.find(key); it != prepared_.end()) {
         it->second.used = submitted_;
@@ -778,6 +1053,12 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
             return nullptr;
         }
     }
+    return MakePrepared(c, width, height, key);
+}
+
+SDL_Texture* SceneRenderer::MakePrepared(const DrawCommand& c, int width, int height,
+                                         const PreparedKey& key) {
+    const bool even = EvenAlpha(c).has_value();
     // Without an alpha channel an even picture is blended at one alpha for all its pixels,
     // about three times as fast as pixel by pixel.
     SDL_Texture* texture = SDL_CreateTexture(renderer_, even ? kOpaqueFormat : kTextureFormat,
@@ -788,9 +1069,21 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(c.picture.texture, even ? 255 : c.tint.a);
-    const bool drawn = SDL_SetRenderTarget(renderer_, texture) == 0 &&
-                       SDL_RenderCopyEx(renderer_, c.picture.texture, c.Source(), nullptr, 0,
-                                        nullptr, static_cast<SDL_RendererFlip>(c.flip)) == 0;
+    // A one-colour picture (a panel's shade) stretched over a large copy costs SDL's scaled
+    // copy for every pixel, most of the frame a panel opens on: its one pixel is made by the
+    // same copy and then filled in.
+    const bool flat = c.picture.flat && width * height > 1;
+    SDL_Texture* onePixel =
+        flat ? SDL_CreateTexture(renderer_, even ? kOpaqueFormat : kTextureFormat,
+                                 SDL_TEXTUREACCESS_TARGET, 1, 1)
+             : nullptr;
+    bool drawn = SDL_SetRenderTarget(renderer_, onePixel ? onePixel : texture) == 0 &&
+                 SDL_RenderCopyEx(renderer_, c.picture.texture, c.Source(), nullptr, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip)) == 0;
+    if (onePixel) {
+        drawn = drawn && FillFromPixel(texture, even ? kOpaqueFormat : kTextureFormat);
+        SDL_DestroyTexture(onePixel);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
     if (!drawn) {
@@ -802,6 +1095,32 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     prepared_[key] = {texture, submitted_, submitted_};
     return texture;
+}
+
+bool SceneRenderer::FillFromPixel(SDL_Texture* texture, Uint32 format) {
+    Uint32 pixel = 0;
+    SDL_PixelFormat* layout = SDL_AllocFormat(format);
+    if (!layout || SDL_RenderReadPixels(renderer_, nullptr, format, &pixel, 4) != 0) {
+        if (layout) SDL_FreeFormat(layout);
+        return false;
+    }
+    Uint8 rgba[4] = {};
+    SDL_GetRGBA(pixel, layout, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+    SDL_FreeFormat(layout);
+    // The renderer's drawing colour and blending stay as they were: lines and the parts of the
+    // screen cleared later draw with them.
+    Uint8 before[4] = {};
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawColor(renderer_, &before[0], &before[1], &before[2], &before[3]);
+    SDL_GetRenderDrawBlendMode(renderer_, &blend);
+    const bool filled =
+        SDL_SetRenderTarget(renderer_, texture) == 0 &&
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE) == 0 &&
+        SDL_SetRenderDrawColor(renderer_, rgba[0], rgba[1], rgba[2], rgba[3]) == 0 &&
+        SDL_RenderFillRect(renderer_, nullptr) == 0;
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, before[0], before[1], before[2], before[3]);
+    return filled;
 }
 
 bool SceneRenderer::PreparedSize(const DrawCommand& c, int& width, int& height) const {
@@ -916,8 +1235,9 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
     // Pictures gone for a moment (a label hidden, a blink) find theirs still ready.
     for (auto it = prepared_.begin(); it != prepared_.end();) {
         const int pixels = std::get<2>(it->first) * std::get<3>(it->first);
-        if (it->second.used == submitted_ || (submitted_ - it->second.used <= kKeepPreparedFrames &&
-                                              pixels <= kKeepPreparedPixels)) {
+        if (it->second.used == submitted_ || it->second.kept ||
+            (submitted_ - it->second.used <= kKeepPreparedFrames &&
+             pixels <= kKeepPreparedPixels)) {
             ++it;
             continue;
         }
@@ -930,11 +1250,14 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
 }
 
 void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
+    // Drawn whole and complete: whatever is not ready yet is made at once.
+    Warm(runtime);
     Prepare(runtime, pressed);
     Submit(false);
 }
 
 bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) {
+    if (Warm(runtime)) return false;
     Prepare(runtime, pressed);
     if (drawnValid_ && digest_ == drawn_) return false;
     Submit(true);

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/geometry.h"
 #include "platform/reusing_map.h"
 
@@ -19,10 +20,13 @@ struct SDL_Texture;
 
 namespace sb {
 
+class RasterWorker;
 class Runtime;
 class SceneObject;
 class TextCache;
+class VectorRaster;
 struct Image;
+struct TextLabel;
 
 /// Draws a runtime's objects: the camera's background and the backdrops, then world sprites,
 /// lines and labels by
@@ -59,6 +63,10 @@ class SceneRenderer {
     /// drawn whole. Presenting only this part is enough.
     const std::vector<SDL_Rect>* LastChange() const { return partial_ ? &change_ : nullptr; }
 
+    /// Vector rasters a frame had to make (or wait for) itself because they were not ready
+    /// yet, for tests.
+    int RastersMadeAtOnce() const { return rastersMadeAtOnce_; }
+
   private:
     struct DrawCommand;
     struct DrawList;
@@ -68,6 +76,8 @@ class SceneRenderer {
         SDL_Texture* texture = nullptr;
         long long used = 0;
         long long since = 0;
+        /// Made ahead for what the scene may show (see Warm): kept until the scene goes.
+        bool kept = false;
     };
     /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part (x, y, w, h).
     using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
@@ -87,6 +97,12 @@ class SceneRenderer {
         long long lastUsed = 0;
         std::uint64_t serial = 0;
         bool opaque = false;
+        /// Non-zero while the worker rasterises it (`texture` null until then).
+        std::uint64_t ticket = 0;
+        /// Made ready for what the scene may show: kept, shown or not, until the scene goes.
+        bool kept = false;
+        /// Shown by the scene's first frame, which waits for it when it can.
+        bool soon = false;
     };
     /// A texture and what tells it apart from every other: addresses of freed textures come
     /// back for new pictures, serials never do.
@@ -105,6 +121,32 @@ class SceneRenderer {
     Picture SpritePicture(Runtime& runtime, const std::string& name, Vec2 pixels,
                           bool exact = false);
     Picture VectorPicture(Runtime& runtime, const std::string& name, Vec2 pixels, bool exact);
+    /// Puts a vector raster into `made`'s texture (logging once per name when it cannot).
+    void Upload(Runtime& runtime, const std::string& name, VectorTexture& made,
+                VectorRaster raster);
+    /// After a scene loads (or the screen changes size), queues every picture and text its
+    /// objects may show, hidden panels included, at the size they show; then, each frame,
+    /// uploads what the worker finished and renders texts within a small budget. True while
+    /// the last frame should stay on screen because what the new scene shows at once is not
+    /// ready yet (for a few frames at most).
+    bool Warm(Runtime& runtime);
+    void QueueScene(Runtime& runtime);
+    void WarmVector(Runtime& runtime, const std::string& name, Vec2 pixels, bool exact, bool soon);
+    /// Stops making ready what the last scene or screen size needed; with `sceneChanged` its
+    /// large pictures go too.
+    void ForgetWarm(bool sceneChanged);
+    /// Writes the frame the scene's shown (or hidden) objects would draw, and queues the
+    /// copies of its pictures that would be kept ready (see Prepared) to be made ahead.
+    void Rehearse(Runtime& runtime, bool shown);
+    /// Whether a picture's texture still exists (it is named by its serial).
+    bool Alive(const Picture& picture) const;
+    /// Whether the command's picture drawn `width` x `height` needs no copy of its own.
+    static bool CopyIsEnough(const DrawCommand& command, int width, int height);
+    /// The size a UI image's picture is rasterised at: as drawn, or for a nine-sliced one as
+    /// large as its corners are drawn.
+    static Vec2 UiPictureSize(Runtime& runtime, const SceneObject& object, const Rect& rect);
+    /// A UI label's pixel size; 0 when it cannot be drawn.
+    static int UiPixelSize(Runtime& runtime, const TextLabel& label);
     /// Frees rasters of sizes no longer drawn.
     void DropStaleRasters();
     /// `source` is the part of the picture drawn (all of it when its width is 0).
@@ -112,7 +154,7 @@ class SceneRenderer {
                     bool flipY, SDL_Rect source = {});
     /// A UI picture with corners that keep their shape (see Image::sliceBorder): nine pieces of
     /// one raster, each a command of its own.
-    void AddNineSlice(Runtime& runtime, const Image& image, const Rect& rect, Color color);
+    void AddNineSlice(Runtime& runtime, const SceneObject& object, const Rect& rect, Color color);
     /// A backdrop image (see Image::backdrop), under everything else, cropped, never stretched.
     void AddBackdrop(Runtime& runtime, const SceneObject& object);
     /// Whether a backdrop covers the whole screen with opaque pixels, hiding those before it.
@@ -144,6 +186,12 @@ class SceneRenderer {
     /// do, it cannot be made, or the picture is changing size or colour (growing in, a pressed
     /// button): making it ready would cost more than drawing it, again on the next frame.
     SDL_Texture* Prepared(const DrawCommand& command, int width, int height);
+    /// Makes the command's picture ready under `key` (see Prepared), whatever it is doing.
+    SDL_Texture* MakePrepared(const DrawCommand& command, int width, int height,
+                              const PreparedKey& key);
+    /// Fills `texture` (in `format`) with the one pixel of the current target; false when it
+    /// cannot.
+    bool FillFromPixel(SDL_Texture* texture, std::uint32_t format);
 
     SDL_Renderer* renderer_;
     TextCache& texts_;
@@ -189,6 +237,20 @@ class SceneRenderer {
     std::vector<WorldItem> world_;
     std::vector<const SceneObject*> ui_;
     std::vector<const SceneObject*> backdrops_;
+    /// Rasterises vector pictures ahead of need; made when first needed.
+    std::unique_ptr<RasterWorker> worker_;
+    /// The scene load (Runtime::ScenesLoaded) and screen size the warm pictures are for.
+    std::uint64_t warmedLoads_ = 0;
+    Screen warmedScreen_;
+    /// Frames the last one has stayed on screen over a new scene (see Warm).
+    int heldFrames_ = 0;
+    int rastersMadeAtOnce_ = 0;
+    /// Whether the copies for the shown [0] and the hidden [1] objects are queued.
+    bool rehearsed_[2] = {false, false};
+    struct WarmCopy;
+    /// Copies to make ahead, from `warmNext_` on.
+    std::vector<WarmCopy> warmPrepared_;
+    std::size_t warmNext_ = 0;
     /// This frame's screen, for culling what lies outside it.
     float screenWidth_ = 0;
     float screenHeight_ = 0;

@@ -163,9 +163,69 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     return &entry;
 }
 
+void TextCache::Warm(std::string_view text, int pixelSize, bool bold, TextAlign align,
+                     int wrapWidth, bool monospace, bool display, bool soon) {
+    if (text.empty()) return;
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    wrapWidth = std::max(0, wrapWidth);
+    const Face face = monospace ? Face::Monospace : display ? Face::Display : Face::Sans;
+    if (const auto it = entries_.find(KeyLess::View{text, pixelSize, bold, align, wrapWidth, face});
+        it != entries_.end()) {
+        it->second.kept = true;
+        return;
+    }
+    Queued queued{Key{std::string(text), pixelSize, bold, align, wrapWidth, face}, soon};
+    if (soon)
+        warm_.insert(
+            std::find_if(warm_.begin(), warm_.end(), [](const Queued& q) { return !q.soon; }),
+            std::move(queued));
+    else
+        warm_.push_back(std::move(queued));
+}
+
+void TextCache::WarmSome(std::chrono::steady_clock::time_point deadline) {
+    while (!warm_.empty()) {
+        const Queued queued = std::move(warm_.front());
+        warm_.pop_front();
+        const auto& [text, pixelSize, bold, align, wrapWidth, face] = queued.key;
+        const bool existed = entries_.find(KeyLess::Viewed(queued.key)) != entries_.end();
+        Get(text, pixelSize, bold, align, wrapWidth, face == Face::Monospace,
+            face == Face::Display);
+        const auto it = entries_.find(KeyLess::Viewed(queued.key));
+        if (it == entries_.end()) continue;
+        it->second.kept = true;
+        // Rendered ahead, not shown: the frame's EndFrame must not count it as used.
+        if (!existed) it->second.usedThisFrame = false;
+        if (std::chrono::steady_clock::now() >= deadline) return;
+    }
+}
+
+bool TextCache::Warming(bool soonOnly) const {
+    return !warm_.empty() && (!soonOnly || warm_.front().soon);
+}
+
+bool TextCache::Holds(std::uint64_t serial, const SDL_Texture* texture) const {
+    for (const auto& [key, entry] : entries_)
+        if (entry.serial == serial) return entry.texture == texture;
+    return false;
+}
+
+void TextCache::ForgetWarm() {
+    warm_.clear();
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.kept || it->second.usedThisFrame) {
+            it->second.kept = false;
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = entries_.erase(it);
+    }
+}
+
 void TextCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.usedThisFrame) {
+        if (it->second.usedThisFrame || it->second.kept) {
             it->second.usedThisFrame = false;
             ++it;
             continue;

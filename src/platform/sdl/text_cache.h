@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,6 +30,8 @@ class TextCache {
         /// Tells this picture apart from every other texture (see NextTextureSerial).
         std::uint64_t serial = 0;
         bool usedThisFrame = true;
+        /// Rendered ahead (see Warm): kept, shown or not, until ForgetWarm.
+        bool kept = false;
     };
 
     /// Fonts are opened lazily, per size, from the files; an empty fixed-width or display file
@@ -50,6 +54,20 @@ class TextCache {
     /// Drops the texts nobody asked for since the last call: a label that changed lets its old
     /// picture go, and a label that stays the same is never rendered again.
     void EndFrame();
+
+    /// Queues a text to be rendered ahead by WarmSome (same arguments as Get) and kept until
+    /// ForgetWarm; `soon` when the next frame shows it, so it goes first.
+    void Warm(std::string_view text, int pixelSize, bool bold, TextAlign align, int wrapWidth,
+              bool monospace, bool display, bool soon);
+    /// Renders queued texts, soon ones first, until `deadline` passes (at least one per call).
+    void WarmSome(std::chrono::steady_clock::time_point deadline);
+    /// Whether queued texts are left (only those wanted soon, with `soonOnly`).
+    bool Warming(bool soonOnly) const;
+    /// Forgets the queue and drops the texts rendered ahead that no frame used since.
+    void ForgetWarm();
+
+    /// Whether the text with this serial is still kept, as `texture`.
+    bool Holds(std::uint64_t serial, const SDL_Texture* texture) const;
 
     /// Textures rendered so far, for tests.
     int RenderCount() const { return renders_; }
@@ -101,6 +119,12 @@ class TextCache {
     /// A text let go leaves its room (the entry and the text's buffer) to the next new text, so
     /// a label that changes (a score) allocates nothing.
     ReusingMap<Key, Entry, KeyLess> entries_;
+    struct Queued {
+        Key key;
+        bool soon = false;
+    };
+    /// Texts to render ahead, soon ones first.
+    std::deque<Queued> warm_;
     int renders_ = 0;
 };
 
