@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/sdl/raster_cache.h"
+
 namespace sb {
 
 namespace {
@@ -12,15 +14,7 @@ namespace {
 // Beyond what any screen needs, and the most a renderer is asked to hold.
 constexpr int kMaxSide = 8192;
 
-}  // namespace
-
-SDL_Surface* RasteriseSvgSurface(const std::string& svg, int width, int height,
-                                 std::string& error) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        error = "cannot draw a picture of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels";
-        return nullptr;
-    }
+SDL_Surface* Draw(const std::string& svg, int width, int height, std::string& error) {
     SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!source) {
         error = SDL_GetError();
@@ -42,6 +36,24 @@ SDL_Surface* RasteriseSvgSurface(const std::string& svg, int width, int height,
     SDL_FreeSurface(drawn);
     if (!converted) error = SDL_GetError();
     return converted;
+}
+
+}  // namespace
+
+SDL_Surface* RasteriseSvgSurface(const std::string& svg, int width, int height,
+                                 std::string& error) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        error = "cannot draw a picture of " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels";
+        return nullptr;
+    }
+    // Held for the whole call, so the cache outlives a switch to another one meanwhile.
+    const std::shared_ptr<const RasterCache> cache = CurrentRasterCache();
+    if (cache)
+        if (SDL_Surface* kept = cache->Find(svg, width, height)) return kept;
+    SDL_Surface* drawn = Draw(svg, width, height, error);
+    if (drawn && cache) cache->Store(svg, width, height, *drawn);
+    return drawn;
 }
 
 std::optional<SpriteImage> RasteriseSvg(const std::string& svg, int width, int height) {
