@@ -239,9 +239,10 @@ TEST_F(RasterCacheTest, TheLeastRecentlyUsedGoFirstPastTheBound) {
     Surface used(cache->Find(Picture(colours[0].c_str()), 48, 48));  // the oldest, used again
     ASSERT_NE(used, nullptr);
     Rasterise(Picture(colours[3].c_str()), 48, 48);
+    // Down to three quarters of the bound: two files.
     EXPECT_TRUE(fs::exists(file(0)));
     EXPECT_FALSE(fs::exists(file(1))) << "the least recently used";
-    EXPECT_TRUE(fs::exists(file(2)));
+    EXPECT_FALSE(fs::exists(file(2)));
     EXPECT_TRUE(fs::exists(file(3)));
     EXPECT_FALSE(fs::exists(abandoned));
 }

@@ -252,9 +252,12 @@ bool RasterCache::Store(const std::string& svg, int width, int height,
     if (folder_.empty() || width <= 0 || height <= 0 || surface.w <= 0 || surface.h <= 0 ||
         !surface.format || surface.format->format != SDL_PIXELFORMAT_RGBA32 || !surface.pixels)
         return false;
-    std::error_code error;
-    fs::create_directories(folder_, error);
-    if (error) return false;
+    if (!folderMade_) {
+        std::error_code error;
+        fs::create_directories(folder_, error);
+        if (error) return false;
+        folderMade_ = true;
+    }
     const fs::path path = FileFor(svg, width, height);
     // Unique in this process and among processes, so two writers never share a file.
     static std::atomic<unsigned> counter{0};
@@ -277,7 +280,11 @@ bool RasterCache::Store(const std::string& svg, int width, int height,
     {
         FileCloser file{
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
-        if (file.fd < 0) return false;
+        if (file.fd < 0) {
+            // Removed meanwhile (the user cleared the cache): made again by the next store.
+            if (errno == ENOENT) folderMade_ = false;
+            return false;
+        }
         written =
             WriteAll(file.fd, bytes, sizeof bytes) && WriteAll(file.fd, svg.data(), svg.size());
         const auto* pixels = static_cast<const std::uint8_t*>(surface.pixels);
@@ -292,7 +299,11 @@ bool RasterCache::Store(const std::string& svg, int width, int height,
         ::unlink(temporary.c_str());
         return false;
     }
-    Trim();
+    // The folder is looked through once, and again only when this process's own writes may
+    // have filled it: a look costs about as much as writing a small raster.
+    const std::uintmax_t size =
+        kHeaderBytes + svg.size() + std::uintmax_t{header.width} * header.height * 4;
+    if (!totalKnown_.exchange(true) || (stored_ += size) > maxBytes_) Trim();
     return true;
 }
 
@@ -323,15 +334,18 @@ void RasterCache::Trim() const {
         kept.push_back({it->path(), size, used});
         total += size;
     }
+    stored_ = total;
     if (total <= maxBytes_) return;
     std::sort(kept.begin(), kept.end(),
               [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    // Down to three quarters, so the next few stores need no look.
     for (const Kept& file : kept) {
-        if (total <= maxBytes_) break;
+        if (total <= maxBytes_ / 4 * 3) break;
         std::error_code ignored;
         fs::remove(file.path, ignored);
         total -= file.size;
     }
+    stored_ = total;
 }
 
 void UseRasterCache(std::shared_ptr<const RasterCache> cache) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,8 +27,8 @@ class RasterCache {
     /// at 1280 x 720.
     static constexpr std::uintmax_t kDefaultMaxBytes = 96ull * 1024 * 1024;
 
-    /// Keeps rasters in `folder` (made when first written to) up to `maxBytes` in all; past
-    /// that the least recently used go first.
+    /// Keeps rasters in `folder` (made when first written to) up to about `maxBytes` in all;
+    /// past that the least recently used go first, down to three quarters of it.
     explicit RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes = kDefaultMaxBytes);
 
     /// $XDG_CACHE_HOME/spinbrawl/rasters (an absolute XDG_CACHE_HOME only), else
@@ -53,6 +54,11 @@ class RasterCache {
     std::uintmax_t maxBytes_;
     /// One trim at a time in this process; another process trimming too only finds files gone.
     mutable std::mutex trimming_;
+    mutable std::atomic<bool> folderMade_{false};
+    /// Whether the folder was looked through, and its size then plus what was stored since
+    /// (another process's stores are found by the next look).
+    mutable std::atomic<bool> totalKnown_{false};
+    mutable std::atomic<std::uintmax_t> stored_{0};
 };
 
 /// Makes RasteriseSvgSurface look in `cache` first and keep what it draws there, for the whole
