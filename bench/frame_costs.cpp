@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -702,8 +703,34 @@ int Memory(int minutes) {
     return 0;
 }
 
+/// The game keeps rasters of its pictures in $XDG_CACHE_HOME between runs. Each run of this
+/// program starts with an empty folder of its own (so it measures what a first-ever start
+/// meets, and leaves the user's cache alone); the folder goes when the program ends.
+struct PrivateCache {
+    std::string folder;
+    PrivateCache() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/frame_costs-XXXXXX";
+        if (::mkdtemp(pattern.data())) folder = pattern;
+        if (!folder.empty()) ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    }
+    ~PrivateCache() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+    /// As after the game was installed and never run.
+    void Empty() const {
+        std::error_code ignored;
+        if (folder.empty()) return;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
+};
+PrivateCache* gCache = nullptr;
+
 /// Where start-up and quitting spend their time, in this process (the dummy video driver; the
-/// whole program under a real X server is measured by first_frame_probe).
+/// whole program under a real X server is measured by first_frame_probe). Every run is made
+/// twice: as a first-ever start, with no rasters kept from an earlier run, and as a later one.
 int Startup(int runs) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -712,8 +739,12 @@ int Startup(int runs) {
     // The last run quits as the game does when its process ends; the others as a back end
     // that may be opened again.
     const std::string kLastQuit = "quit: detach, as the game ends";
-    for (int run = 0; run < runs; ++run) {
-        const bool last = run == runs - 1;
+    const std::string kDrawn = "first frame: drawn and presented";
+    const std::string kDrawnFirstEver = "  (first frame drawn and presented, first-ever start)";
+    for (int run = 0; run < 2 * runs; ++run) {
+        const bool last = run == 2 * runs - 1;
+        const bool firstEver = run % 2 == 0;
+        if (firstEver && gCache) gCache->Empty();
         Clock::time_point at = Clock::now();
         const auto phase = [&](const std::string& name) {
             const Clock::time_point now = Clock::now();
@@ -744,7 +775,7 @@ int Startup(int runs) {
         game->Frame(1.0f / 60);
         phase("first frame: logic");
         if (backend->DrawIfChanged(*game)) backend->Present();
-        phase("first frame: drawn and presented");
+        phase(firstEver ? kDrawnFirstEver : kDrawn);
         backend->Detach(*game);
         phase(last ? kLastQuit : "quit: detach, closing the sound device");
         game.reset();
@@ -762,8 +793,13 @@ int Startup(int runs) {
         else if (name != "quit: detach, closing the sound device")
             quit += median;
     }
-    std::printf("GOAL startup inprocess_first_frame_ms=%.1f inprocess_quit_ms=%.1f\n", firstFrame,
-                quit);
+    // The same start with the first frame of a first-ever one.
+    const double firstEver =
+        firstFrame - Percentile(phases[kDrawn], 0.5) + Percentile(phases[kDrawnFirstEver], 0.5);
+    std::printf(
+        "GOAL startup inprocess_first_frame_ms=%.1f inprocess_quit_ms=%.1f "
+        "first_ever_first_frame_ms=%.1f\n",
+        firstFrame, quit, firstEver);
     return 0;
 }
 
@@ -771,6 +807,8 @@ int Startup(int runs) {
 
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
+    PrivateCache cache;
+    gCache = &cache;
     // Without the game's pictures every sprite is the small stand-in, which costs next to
     // nothing to rasterise, keep or draw: the figures would not be the game's.
     if (what != "headless" && sb::AssetFolder().Root().empty()) {

@@ -125,6 +125,7 @@ for size in 720 1080; do
 done
 row "headless busiest battle, frames/s on one core" ">= 150000" headless headless fps "x >= 150000"
 row "start-up to first drawn menu frame ms (in-process)" "< 25" startup startup inprocess_first_frame_ms "x < 25"
+row "  the same, first-ever start (no rasters kept yet)" "" startup startup first_ever_first_frame_ms ""
 row "quitting ms (in-process)" "< 20" startup startup inprocess_quit_ms "x < 20"
 row "peak resident memory KiB, every mode" "< 40960" memory memory peak_kib "x < 40960"
 row "  resident KiB at minute 2" "" memory memory minute2_kib ""

@@ -3,7 +3,8 @@
 //
 // Each test process also gets a scratch folder of its own as TMPDIR (and gtest's TEST_TMPDIR):
 // ctest runs tests in parallel, often from several checkouts at once, and files with fixed names
-// in one shared /tmp would be read and written by two tests at the same time.
+// in one shared /tmp would be read and written by two tests at the same time. The same folder
+// is the process's XDG_CACHE_HOME.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,6 +34,9 @@ struct ScratchFolder {
         }
         ::setenv("TMPDIR", path.c_str(), 1);
         ::setenv("TEST_TMPDIR", (path.string() + "/").c_str(), 1);
+        // Rasters the window back end keeps between runs land here, not in the user's cache,
+        // and no test finds another's.
+        ::setenv("XDG_CACHE_HOME", (path / "cache").c_str(), 1);
     }
     ~ScratchFolder() {
         std::error_code error;

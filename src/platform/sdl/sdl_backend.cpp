@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <future>
+#include <system_error>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -47,6 +50,7 @@ bool LosesPicture(const SDL_Event& event) {
 }  // namespace
 
 SdlBackend::Session::~Session() {
+    if (rasterCache) UseRasterCache(nullptr);
     if (ttf) TextCache::Stop();
     IMG_Quit();
     if (soundLeftOpen)
@@ -69,13 +73,29 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
     // on their own and returned when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    // Fonts first: without text there is no menu, and this needs no window to find out.
-    const FontFiles fonts = FindSansSerifFonts();
+    // Fontconfig reads its configuration and caches for several milliseconds, about as long as
+    // the window takes to open: both at once. The thread touches nothing but fontconfig's own
+    // private configuration. Without text there is no menu, so a missing font still fails the
+    // whole opening, only after the window came up.
+    std::future<FontFiles> fontSearch = std::async(std::launch::async, FindSansSerifFonts);
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(config));
+    if (!config.rasterCache.empty()) {
+        UseRasterCache(std::make_shared<RasterCache>(config.rasterCache));
+        backend->session_.rasterCache = true;
+        std::error_code failure;
+        std::filesystem::create_directories(config.rasterCache, failure);
+        if (failure)
+            backend->rasterCacheNote_ = "raster cache: cannot use " + config.rasterCache.string() +
+                                        " (" + failure.message() +
+                                        "); pictures are drawn afresh at every start";
+    }
+    backend->window_ = SdlWindow::Open(config.window, error);
+    const FontFiles fonts = fontSearch.get();
+    if (!backend->window_) return nullptr;
     if (fonts.regular.empty()) {
         error = std::string("no font found: fontconfig knows no sans-serif font") + kFontAdvice;
         return nullptr;
     }
-    std::unique_ptr<SdlBackend> backend(new SdlBackend(config));
     std::string ttfError;
     if (!TextCache::Start(ttfError)) {
         error = "no font found: cannot start the font renderer: " + ttfError;
@@ -88,8 +108,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
         error = "no font found: cannot read " + fonts.regular + ": " + TTF_GetError() + kFontAdvice;
         return nullptr;
     }
-    backend->window_ = SdlWindow::Open(config.window, error);
-    if (!backend->window_) return nullptr;
     backend->texts_ = std::make_unique<TextCache>(backend->window_->Renderer(), fonts);
     backend->renderer_ =
         std::make_unique<SceneRenderer>(backend->window_->Renderer(), *backend->texts_);
@@ -100,6 +118,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
 void SdlBackend::Attach(Runtime& runtime) {
     runtime.DebugLog().Write("renderer: " + window_->RendererName() + " (" +
                              window_->RendererReason() + ")");
+    if (!rasterCacheNote_.empty()) runtime.DebugLog().Write(rasterCacheNote_);
     std::string error;
     if (auto output = SdlAudioOutput::Open(runtime.Clips(), error)) {
         if (leaveSoundDeviceToExit_) {

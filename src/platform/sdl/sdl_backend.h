@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/camera.h"
+#include "platform/sdl/raster_cache.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -21,6 +23,11 @@ struct BackendConfig {
     /// system closes it at once; SDL waits about two buffers' time). Never for a back end
     /// opened again in the same process.
     bool leaveSoundDeviceToExit = false;
+    /// Where rasters of the vector pictures are kept between runs (RasterCache), for every
+    /// rasteriser of the process while the back end is open: the user's cache folder unless
+    /// set; empty keeps none. Made when the back end opens; a folder that cannot be made is one
+    /// log line, and the pictures are drawn afresh at every start.
+    std::filesystem::path rasterCache = RasterCache::DefaultFolder();
 };
 
 /// The window back end as a whole: window, drawing, text, sound and input devices for one
@@ -36,7 +43,8 @@ class SdlBackend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     /// Gives `runtime` sound (or one log line and silence) and controllers, and sets its screen
-    /// to the window's drawable size. Logs which renderer draws and why.
+    /// to the window's drawable size. Logs which renderer draws and why (and a raster cache it
+    /// cannot use).
     void Attach(Runtime& runtime);
     /// Takes the sound output back from `runtime`.
     void Detach(Runtime& runtime);
@@ -68,6 +76,8 @@ class SdlBackend {
     /// one destroyed.
     struct Session {
         bool ttf = false;
+        /// The process's raster cache is this back end's (see BackendConfig::rasterCache).
+        bool rasterCache = false;
         /// The sound device stays open for the process's end (see BackendConfig).
         bool soundLeftOpen = false;
         ~Session();
@@ -80,6 +90,8 @@ class SdlBackend {
     std::unique_ptr<SceneRenderer> renderer_;
     SdlInput input_;
     bool leaveSoundDeviceToExit_ = false;
+    /// Why the raster cache cannot be used, logged when a runtime attaches; empty when it can.
+    std::string rasterCacheNote_;
     Screen applied_{0, 0};
 };
 
