@@ -210,9 +210,11 @@ struct SceneRenderer::DrawList {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method,
+                             SDL_Surface* frame)
     : renderer_(renderer),
       texts_(texts),
+      ownFrame_(frame),
       list_(std::make_unique<DrawList>()),
       drawnList_(std::make_unique<DrawList>()),
       prepare_(method == Method::Fastest && Software(renderer)) {
@@ -724,7 +726,8 @@ SceneRenderer::PreparedKey SceneRenderer::PreparedKeyOf(const DrawCommand& c, in
             c.source.x,       c.source.y, c.source.w, c.source.h};
 }
 
-SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height) {
+SceneRenderer::PreparedTexture* SceneRenderer::Prepared(const DrawCommand& c, int width,
+                                                        int height) {
     int pictureWidth = 0;
     int pictureHeight = 0;
     SDL_QueryTexture(c.picture.texture, nullptr, nullptr, &pictureWidth, &pictureHeight);
@@ -738,7 +741,7 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     const PreparedKey key = PreparedKeyOf(c, width, height);
     if (const auto it = prepared_.find(key); it != prepared_.end()) {
         it->second.used = submitted_;
-        return it->second.texture;
+        return &it->second;
     }
     const auto contains = [&](const std::vector<PreparedKey>& keys) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -787,8 +790,44 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // Smooth edges when it is turned.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    prepared_[key] = {texture, submitted_, submitted_};
-    return texture;
+    PreparedTexture& made = prepared_[key];
+    made = {texture, submitted_, submitted_, {}};
+    return &made;
+}
+
+SDL_Surface* SceneRenderer::FrameSurface() const {
+    if (!prepare_) return nullptr;
+    SDL_Surface* frame = ownFrame_;
+    // The software renderer of a window draws into the window's surface.
+    if (!frame)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) frame = SDL_GetWindowSurface(window);
+    return frame && TurnableFrame(*frame) ? frame : nullptr;
+}
+
+bool SceneRenderer::DrawTurned(PreparedTexture& prepared, const SDL_Rect& at, float degrees) {
+    // SDL turns by quarter turns exactly, pixel for pixel, and fast.
+    if (!frame_ || std::fmod(degrees, 90.0f) == 0) return false;
+    if (prepared.turnable.Empty()) {
+        // Once per picture: a texture SDL can draw into has no pixels of its own to read.
+        prepared.turnable.Reset(at.w, at.h);
+        const bool read = SDL_SetRenderTarget(renderer_, prepared.texture) == 0 &&
+                          SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat,
+                                               prepared.turnable.pixels.data(),
+                                               prepared.turnable.Pitch()) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!read) {
+            prepared.turnable = {};
+            return false;
+        }
+    }
+    // Whatever SDL still holds queued lies under this picture.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect whole{0, 0, frame_->w, frame_->h};
+    const bool lock = SDL_MUSTLOCK(frame_);
+    if (lock && SDL_LockSurface(frame_) != 0) return false;
+    BlendTurned(prepared.turnable, *frame_, at, degrees, clip_ ? *clip_ : whole);
+    if (lock) SDL_UnlockSurface(frame_);
+    return true;
 }
 
 bool SceneRenderer::PreparedSize(const DrawCommand& c, int& width, int& height) const {
@@ -829,10 +868,14 @@ void SceneRenderer::Issue(const DrawCommand& c) {
     // for one that turns: every angle would need a picture of its own).
     int width = 0;
     int height = 0;
-    if (SDL_Texture* ready =
+    if (PreparedTexture* prepared =
             PreparedSize(c, width, height) ? Prepared(c, width, height) : nullptr) {
         const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
                           height};
+        // SDL turns a picture smoothly by making a turned copy on every call, several times
+        // the cost of blending it.
+        if (c.degrees != 0 && DrawTurned(*prepared, at, c.degrees)) return;
+        SDL_Texture* ready = prepared->texture;
         SDL_SetTextureBlendMode(ready, blend);
         SDL_SetTextureAlphaMod(ready, even.value_or(255));
         if (c.degrees == 0)
@@ -865,6 +908,7 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
     const DrawList& list = *list_;
     const DrawList& before = *drawnList_;
     partial_ = false;
+    frame_ = FrameSurface();
     // Only SDL's software renderer keeps the last frame in the back buffer to build on.
     if (onlyWhatChanged && prepare_ && drawnValid_ && before.screen.width == list.screen.width &&
         before.screen.height == list.screen.height &&
@@ -911,6 +955,7 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
         SDL_DestroyTexture(it->second.texture);
         it = prepared_.erase(it);
     }
+    frame_ = nullptr;
     drawn_ = digest_;
     drawnValid_ = true;
     std::swap(list_, drawnList_);

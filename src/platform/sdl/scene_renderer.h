@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/sdl/turned_blit.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace sb {
@@ -41,7 +43,11 @@ class SceneRenderer {
         /// Every frame whole, every picture straight from its texture (to compare against).
         Straight,
     };
-    SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method = Method::Fastest);
+    /// `frame`: the surface a renderer made by SDL_CreateSoftwareRenderer draws into, so that
+    /// turned pictures can be blended into it directly; a window's software renderer finds its
+    /// own. Without one SDL turns them, several times slower.
+    SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method = Method::Fastest,
+                  SDL_Surface* frame = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -67,6 +73,8 @@ class SceneRenderer {
         SDL_Texture* texture = nullptr;
         long long used = 0;
         long long since = 0;
+        /// Its pixels, read back the first time it is drawn turned (see BlendTurned).
+        TurnablePixels turnable;
     };
     /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part (x, y, w, h).
     using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
@@ -142,10 +150,19 @@ class SceneRenderer {
     /// a renderer that would otherwise redo that on every frame; null when there is nothing to
     /// do, it cannot be made, or the picture is changing size or colour (growing in, a pressed
     /// button): making it ready would cost more than drawing it, again on the next frame.
-    SDL_Texture* Prepared(const DrawCommand& command, int width, int height);
+    PreparedTexture* Prepared(const DrawCommand& command, int width, int height);
+    /// Blends a prepared picture turned straight into the frame; false when that cannot be
+    /// done here (no frame to write to, pixels unreadable) and SDL has to turn it.
+    bool DrawTurned(PreparedTexture& prepared, const SDL_Rect& at, float degrees);
+    /// The surface this frame is drawn into when turned pictures can be blended into it.
+    SDL_Surface* FrameSurface() const;
 
     SDL_Renderer* renderer_;
     TextCache& texts_;
+    /// See the constructor.
+    SDL_Surface* ownFrame_ = nullptr;
+    /// This frame's, while Submit draws (see FrameSurface).
+    SDL_Surface* frame_ = nullptr;
     Picture white_;
     std::map<std::string, SpriteTexture> sprites_;
     /// Per vector sprite, the sizes drawn lately.
