@@ -148,11 +148,14 @@ struct SceneRenderer::DrawList {
     SDL_Color background{};
     Screen screen;
     std::vector<Command> commands;
+    /// The first commands draw the backdrops (see AddBackdrop).
+    std::size_t backdrops = 0;
     /// What each command draws and where, in the same order.
     std::vector<DrawnItem> items;
     std::vector<SDL_Vertex> vertices;
 
     void Clear() {
+        backdrops = 0;
         commands.clear();
         items.clear();
         vertices.clear();
@@ -229,6 +232,7 @@ SceneRenderer::~SceneRenderer() {
         for (const VectorTexture& cached : sizes)
             if (cached.texture) SDL_DestroyTexture(cached.texture);
     for (auto& [key, prepared] : prepared_) SDL_DestroyTexture(prepared.texture);
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
@@ -438,6 +442,8 @@ void SceneRenderer::AddBackdrop(Runtime& runtime, const SceneObject& object) {
     const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
     AddPicture(picture, centre, {rect.Width(), rect.Height()}, 0, object.image->color, false, false,
                source);
+    // Backdrops come first, before anything else is added.
+    list_->backdrops = list_->commands.size();
 }
 
 bool SceneRenderer::HidesScreen(Runtime& runtime, const SceneObject& object) {
@@ -915,17 +921,25 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
         std::memcmp(&before.background, &list.background, sizeof(SDL_Color)) == 0)
         partial_ = ChangedArea(before.items, list.items, list.screen.width, list.screen.height,
                                change_, changeScratch_);
+    const std::size_t composed = ComposedBackdrops();
     SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b,
                            list.background.a);
     if (!partial_) {
-        SDL_RenderClear(renderer_);
-        for (const DrawCommand& c : list.commands) Issue(c);
+        // The composed backdrops cover the whole screen.
+        if (composed > 0)
+            SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+        else
+            SDL_RenderClear(renderer_);
+        for (std::size_t i = composed; i < list.commands.size(); ++i) Issue(list.commands[i]);
     } else {
         for (const SDL_Rect& rect : change_) {
             clip_ = &rect;
             SDL_RenderSetClipRect(renderer_, &rect);
-            SDL_RenderFillRect(renderer_, &rect);
-            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            if (composed > 0)
+                SDL_RenderCopy(renderer_, backdrop_, &rect, &rect);
+            else
+                SDL_RenderFillRect(renderer_, &rect);
+            for (std::size_t i = composed; i < list.commands.size(); ++i) {
                 if (!SDL_HasIntersection(&list.items[i].bounds, &rect)) continue;
                 Issue(list.commands[i]);
                 // Making a picture ready draws into it, which may leave the clip behind.
@@ -959,6 +973,56 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
     drawn_ = digest_;
     drawnValid_ = true;
     std::swap(list_, drawnList_);
+}
+
+std::size_t SceneRenderer::ComposedBackdrops() {
+    const DrawList& list = *list_;
+    const std::size_t count = list.backdrops;
+    // One backdrop alone is drawn as fast from its own raster; composing pays when shades lie
+    // over it (the dark look's), each a blend of the whole screen. The first must hide the
+    // background, filling the screen with opaque pixels.
+    bool worth = prepare_ && count >= 2;
+    if (worth) {
+        const DrawCommand& first = list.commands[0];
+        worth = EvenAlpha(first) == 255 && first.target.x <= 0 && first.target.y <= 0 &&
+                first.target.x + first.target.w >= static_cast<float>(list.screen.width) &&
+                first.target.y + first.target.h >= static_cast<float>(list.screen.height);
+    }
+    if (!worth) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+        return 0;
+    }
+    Digester digest;
+    digest.Add(list.screen.width);
+    digest.Add(list.screen.height);
+    for (std::size_t i = 0; i < count; ++i) digest.Add(list.items[i].hash);
+    if (backdrop_ && backdropDigest_ == digest.Value()) return count;
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    // In the frame's own layout, so that it is copied row by row.
+    const Uint32 format = frame_ ? frame_->format->format : kOpaqueFormat;
+    backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, list.screen.width,
+                                  list.screen.height);
+    bool drawn = backdrop_ && SDL_SetRenderTarget(renderer_, backdrop_) == 0;
+    // Straight from their pictures: a shade made ready at the screen's size would be another
+    // picture as large as this one.
+    for (std::size_t i = 0; drawn && i < count; ++i) {
+        const DrawCommand& c = list.commands[i];
+        SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+        SDL_SetTextureBlendMode(c.picture.texture, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        drawn = SDL_RenderCopyF(renderer_, c.picture.texture, c.Source(), &c.target) == 0;
+        SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!drawn) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+        return 0;
+    }
+    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    backdropDigest_ = digest.Value();
+    return count;
 }
 
 void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {

@@ -137,6 +137,9 @@ class SceneRenderer {
     /// Draws the prepared list: whole, or with `onlyWhatChanged` where possible only where it
     /// differs from the last list drawn.
     void Submit(bool onlyWhatChanged);
+    /// How many of the list's first commands are drawn by copying `backdrop_` (made now if it
+    /// does not show them yet): 0 when the backdrops are not worth composing.
+    std::size_t ComposedBackdrops();
     void Issue(const DrawCommand& command);
     /// The size a command's picture is kept ready at; false when it is not kept ready.
     bool PreparedSize(const DrawCommand& command, int& width, int& height) const;
@@ -191,6 +194,11 @@ class SceneRenderer {
     bool prepare_ = false;
     /// Dropped when a drawn frame no longer uses them.
     std::map<PreparedKey, PreparedTexture> prepared_;
+    /// The backdrops (an opaque one filling the screen and the shades over it) composed into
+    /// one opaque picture of the screen's size, copied rather than blended on every frame; and
+    /// what it shows (a digest of their commands).
+    SDL_Texture* backdrop_ = nullptr;
+    std::uint64_t backdropDigest_ = 0;
     std::uint64_t digest_ = 0;
     /// The digest of the picture in the back buffer, when `drawnValid_`.
     std::uint64_t drawn_ = 0;
