@@ -95,7 +95,7 @@ struct Canvas {
         renderer = SDL_CreateSoftwareRenderer(surface);
         const FontFiles fonts = FindSansSerifFonts();
         texts = std::make_unique<TextCache>(renderer, fonts);
-        scene = std::make_unique<SceneRenderer>(renderer, *texts, method);
+        scene = std::make_unique<SceneRenderer>(renderer, *texts, method, surface);
     }
     ~Canvas() {
         scene.reset();

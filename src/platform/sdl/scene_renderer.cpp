@@ -161,6 +161,8 @@ struct SceneRenderer::DrawList {
     SDL_Color background{};
     Screen screen;
     std::vector<Command> commands;
+    /// The first commands draw the backdrops (see AddBackdrop).
+    std::size_t backdrops = 0;
     /// What each command draws and where, in the same order.
     std::vector<DrawnItem> items;
     std::vector<SDL_Vertex> vertices;
@@ -173,6 +175,7 @@ struct SceneRenderer::DrawList {
     }
 
     void Clear() {
+        backdrops = 0;
         commands.clear();
         items.clear();
         vertices.clear();
@@ -238,9 +241,11 @@ struct SceneRenderer::WarmCopy {
     bool soon = false;
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method,
+                             SDL_Surface* frame)
     : renderer_(renderer),
       texts_(texts),
+      ownFrame_(frame),
       list_(std::make_unique<DrawList>()),
       drawnList_(std::make_unique<DrawList>()),
       prepare_(method == Method::Fastest && Software(renderer)) {
@@ -261,6 +266,7 @@ SceneRenderer::~SceneRenderer() {
         for (const VectorTexture& cached : sizes)
             if (cached.texture) SDL_DestroyTexture(cached.texture);
     for (auto& [key, prepared] : prepared_) SDL_DestroyTexture(prepared.texture);
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
@@ -484,6 +490,8 @@ void SceneRenderer::AddBackdrop(Runtime& runtime, const SceneObject& object) {
     const Vec2 centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
     AddPicture(picture, centre, {rect.Width(), rect.Height()}, 0, object.image->color, false, false,
                source);
+    // Backdrops come first, before anything else is added.
+    list_->backdrops = list_->commands.size();
 }
 
 bool SceneRenderer::HidesScreen(Runtime& runtime, const SceneObject& object) {
@@ -1021,12 +1029,13 @@ bool SceneRenderer::CopyIsEnough(const DrawCommand& c, int width, int height) {
     return white && c.flip == 0 && width == sourceWidth && height == sourceHeight;
 }
 
-SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height) {
+SceneRenderer::PreparedTexture* SceneRenderer::Prepared(const DrawCommand& c, int width,
+                                                        int height) {
     if (CopyIsEnough(c, width, height)) return nullptr;
     const PreparedKey key = PreparedKeyOf(c, width, height);
     if (const auto it = prepared_.find(key); it != prepared_.end()) {
         it->second.used = submitted_;
-        return it->second.texture;
+        return &it->second;
     }
     const auto contains = [&](const std::vector<PreparedKey>& keys) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -1056,8 +1065,8 @@ SDL_Texture* SceneRenderer::Prepared(const DrawCommand& c, int width, int height
     return MakePrepared(c, width, height, key);
 }
 
-SDL_Texture* SceneRenderer::MakePrepared(const DrawCommand& c, int width, int height,
-                                         const PreparedKey& key) {
+SceneRenderer::PreparedTexture* SceneRenderer::MakePrepared(const DrawCommand& c, int width,
+                                                            int height, const PreparedKey& key) {
     const bool even = EvenAlpha(c).has_value();
     // Without an alpha channel an even picture is blended at one alpha for all its pixels,
     // about three times as fast as pixel by pixel.
@@ -1093,8 +1102,44 @@ SDL_Texture* SceneRenderer::MakePrepared(const DrawCommand& c, int width, int he
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // Smooth edges when it is turned.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    prepared_[key] = {texture, submitted_, submitted_};
-    return texture;
+    PreparedTexture& made = prepared_[key];
+    made = {texture, submitted_, submitted_, false, {}};
+    return &made;
+}
+
+SDL_Surface* SceneRenderer::FrameSurface() const {
+    if (!prepare_) return nullptr;
+    SDL_Surface* frame = ownFrame_;
+    // The software renderer of a window draws into the window's surface.
+    if (!frame)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) frame = SDL_GetWindowSurface(window);
+    return frame && TurnableFrame(*frame) ? frame : nullptr;
+}
+
+bool SceneRenderer::DrawTurned(PreparedTexture& prepared, const SDL_Rect& at, float degrees) {
+    // SDL turns by quarter turns exactly, pixel for pixel, and fast.
+    if (!frame_ || std::fmod(degrees, 90.0f) == 0) return false;
+    if (prepared.turnable.Empty()) {
+        // Once per picture: a texture SDL can draw into has no pixels of its own to read.
+        prepared.turnable.Reset(at.w, at.h);
+        const bool read = SDL_SetRenderTarget(renderer_, prepared.texture) == 0 &&
+                          SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat,
+                                               prepared.turnable.pixels.data(),
+                                               prepared.turnable.Pitch()) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!read) {
+            prepared.turnable = {};
+            return false;
+        }
+    }
+    // Whatever SDL still holds queued lies under this picture.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect whole{0, 0, frame_->w, frame_->h};
+    const bool lock = SDL_MUSTLOCK(frame_);
+    if (lock && SDL_LockSurface(frame_) != 0) return false;
+    BlendTurned(prepared.turnable, *frame_, at, degrees, clip_ ? *clip_ : whole);
+    if (lock) SDL_UnlockSurface(frame_);
+    return true;
 }
 
 bool SceneRenderer::FillFromPixel(SDL_Texture* texture, Uint32 format) {
@@ -1161,10 +1206,14 @@ void SceneRenderer::Issue(const DrawCommand& c) {
     // for one that turns: every angle would need a picture of its own).
     int width = 0;
     int height = 0;
-    if (SDL_Texture* ready =
+    if (PreparedTexture* prepared =
             PreparedSize(c, width, height) ? Prepared(c, width, height) : nullptr) {
         const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
                           height};
+        // SDL turns a picture smoothly by making a turned copy on every call, several times
+        // the cost of blending it.
+        if (c.degrees != 0 && DrawTurned(*prepared, at, c.degrees)) return;
+        SDL_Texture* ready = prepared->texture;
         SDL_SetTextureBlendMode(ready, blend);
         SDL_SetTextureAlphaMod(ready, even.value_or(255));
         if (c.degrees == 0)
@@ -1197,23 +1246,32 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
     const DrawList& list = *list_;
     const DrawList& before = *drawnList_;
     partial_ = false;
+    frame_ = FrameSurface();
     // Only SDL's software renderer keeps the last frame in the back buffer to build on.
     if (onlyWhatChanged && prepare_ && drawnValid_ && before.screen.width == list.screen.width &&
         before.screen.height == list.screen.height &&
         std::memcmp(&before.background, &list.background, sizeof(SDL_Color)) == 0)
         partial_ = ChangedArea(before.items, list.items, list.screen.width, list.screen.height,
                                change_, changeScratch_);
+    const std::size_t composed = ComposedBackdrops();
     SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b,
                            list.background.a);
     if (!partial_) {
-        SDL_RenderClear(renderer_);
-        for (const DrawCommand& c : list.commands) Issue(c);
+        // The composed backdrops cover the whole screen.
+        if (composed > 0)
+            SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+        else
+            SDL_RenderClear(renderer_);
+        for (std::size_t i = composed; i < list.commands.size(); ++i) Issue(list.commands[i]);
     } else {
         for (const SDL_Rect& rect : change_) {
             clip_ = &rect;
             SDL_RenderSetClipRect(renderer_, &rect);
-            SDL_RenderFillRect(renderer_, &rect);
-            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            if (composed > 0)
+                SDL_RenderCopy(renderer_, backdrop_, &rect, &rect);
+            else
+                SDL_RenderFillRect(renderer_, &rect);
+            for (std::size_t i = composed; i < list.commands.size(); ++i) {
                 if (!SDL_HasIntersection(&list.items[i].bounds, &rect)) continue;
                 Issue(list.commands[i]);
                 // Making a picture ready draws into it, which may leave the clip behind.
@@ -1244,9 +1302,60 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
         SDL_DestroyTexture(it->second.texture);
         it = prepared_.erase(it);
     }
+    frame_ = nullptr;
     drawn_ = digest_;
     drawnValid_ = true;
     std::swap(list_, drawnList_);
+}
+
+std::size_t SceneRenderer::ComposedBackdrops() {
+    const DrawList& list = *list_;
+    const std::size_t count = list.backdrops;
+    // One backdrop alone is drawn as fast from its own raster; composing pays when shades lie
+    // over it (the dark look's), each a blend of the whole screen. The first must hide the
+    // background, filling the screen with opaque pixels.
+    bool worth = prepare_ && count >= 2;
+    if (worth) {
+        const DrawCommand& first = list.commands[0];
+        worth = EvenAlpha(first) == 255 && first.target.x <= 0 && first.target.y <= 0 &&
+                first.target.x + first.target.w >= static_cast<float>(list.screen.width) &&
+                first.target.y + first.target.h >= static_cast<float>(list.screen.height);
+    }
+    if (!worth) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+        return 0;
+    }
+    Digester digest;
+    digest.Add(list.screen.width);
+    digest.Add(list.screen.height);
+    for (std::size_t i = 0; i < count; ++i) digest.Add(list.items[i].hash);
+    if (backdrop_ && backdropDigest_ == digest.Value()) return count;
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    // In the frame's own layout, so that it is copied row by row.
+    const Uint32 format = frame_ ? frame_->format->format : kOpaqueFormat;
+    backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, list.screen.width,
+                                  list.screen.height);
+    bool drawn = backdrop_ && SDL_SetRenderTarget(renderer_, backdrop_) == 0;
+    // Straight from their pictures: a shade made ready at the screen's size would be another
+    // picture as large as this one.
+    for (std::size_t i = 0; drawn && i < count; ++i) {
+        const DrawCommand& c = list.commands[i];
+        SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
+        SDL_SetTextureBlendMode(c.picture.texture, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        drawn = SDL_RenderCopyF(renderer_, c.picture.texture, c.Source(), &c.target) == 0;
+        SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!drawn) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+        return 0;
+    }
+    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    backdropDigest_ = digest.Value();
+    return count;
 }
 
 void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {

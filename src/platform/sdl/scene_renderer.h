@@ -14,8 +14,10 @@
 #include "platform/camera.h"
 #include "platform/geometry.h"
 #include "platform/reusing_map.h"
+#include "platform/sdl/turned_blit.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace sb {
@@ -46,7 +48,11 @@ class SceneRenderer {
         /// Every frame whole, every picture straight from its texture (to compare against).
         Straight,
     };
-    SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method = Method::Fastest);
+    /// `frame`: the surface a renderer made by SDL_CreateSoftwareRenderer draws into, so that
+    /// turned pictures can be blended into it directly; a window's software renderer finds its
+    /// own. Without one SDL turns them, several times slower.
+    SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method method = Method::Fastest,
+                  SDL_Surface* frame = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -78,6 +84,8 @@ class SceneRenderer {
         long long since = 0;
         /// Made ahead for what the scene may show (see Warm): kept until the scene goes.
         bool kept = false;
+        /// Its pixels, read back the first time it is drawn turned (see BlendTurned).
+        TurnablePixels turnable;
     };
     /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part (x, y, w, h).
     using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
@@ -172,6 +180,9 @@ class SceneRenderer {
     /// Draws the prepared list: whole, or with `onlyWhatChanged` where possible only where it
     /// differs from the last list drawn.
     void Submit(bool onlyWhatChanged);
+    /// How many of the list's first commands are drawn by copying `backdrop_` (made now if it
+    /// does not show them yet): 0 when the backdrops are not worth composing.
+    std::size_t ComposedBackdrops();
     void Issue(const DrawCommand& command);
     /// The size a command's picture is kept ready at; false when it is not kept ready.
     bool PreparedSize(const DrawCommand& command, int& width, int& height) const;
@@ -185,16 +196,25 @@ class SceneRenderer {
     /// a renderer that would otherwise redo that on every frame; null when there is nothing to
     /// do, it cannot be made, or the picture is changing size or colour (growing in, a pressed
     /// button): making it ready would cost more than drawing it, again on the next frame.
-    SDL_Texture* Prepared(const DrawCommand& command, int width, int height);
+    PreparedTexture* Prepared(const DrawCommand& command, int width, int height);
     /// Makes the command's picture ready under `key` (see Prepared), whatever it is doing.
-    SDL_Texture* MakePrepared(const DrawCommand& command, int width, int height,
-                              const PreparedKey& key);
+    PreparedTexture* MakePrepared(const DrawCommand& command, int width, int height,
+                                  const PreparedKey& key);
     /// Fills `texture` (in `format`) with the one pixel of the current target; false when it
     /// cannot.
     bool FillFromPixel(SDL_Texture* texture, std::uint32_t format);
+    /// Blends a prepared picture turned straight into the frame; false when that cannot be
+    /// done here (no frame to write to, pixels unreadable) and SDL has to turn it.
+    bool DrawTurned(PreparedTexture& prepared, const SDL_Rect& at, float degrees);
+    /// The surface this frame is drawn into when turned pictures can be blended into it.
+    SDL_Surface* FrameSurface() const;
 
     SDL_Renderer* renderer_;
     TextCache& texts_;
+    /// See the constructor.
+    SDL_Surface* ownFrame_ = nullptr;
+    /// This frame's, while Submit draws (see FrameSurface).
+    SDL_Surface* frame_ = nullptr;
     Picture white_;
     std::map<std::string, SpriteTexture> sprites_;
     /// Per vector sprite, the sizes drawn lately.
@@ -223,6 +243,11 @@ class SceneRenderer {
     bool prepare_ = false;
     /// Dropped when a drawn frame no longer uses them.
     ReusingMap<PreparedKey, PreparedTexture> prepared_{64, 16};
+    /// The backdrops (an opaque one filling the screen and the shades over it) composed into
+    /// one opaque picture of the screen's size, copied rather than blended on every frame; and
+    /// what it shows (a digest of their commands).
+    SDL_Texture* backdrop_ = nullptr;
+    std::uint64_t backdropDigest_ = 0;
     std::uint64_t digest_ = 0;
     /// The digest of the picture in the back buffer, when `drawnValid_`.
     std::uint64_t drawn_ = 0;

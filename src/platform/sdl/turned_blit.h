@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SDL_rect.h>
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace sb {
+
+/// A picture kept for drawing turned: ARGB8888 pixels with straight alpha, row by row.
+struct TurnablePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    /// Room for a `width` x `height` picture, `Pitch()` bytes a row.
+    void Reset(int width, int height);
+    int Pitch() const { return width * 4; }
+    bool Empty() const { return pixels.empty(); }
+};
+
+/// Whether `BlendTurned` can draw into `frame`: 32-bit pixels laid out as ARGB8888 or RGB888.
+bool TurnableFrame(const SDL_Surface& frame);
+
+/// Blends `picture` into `frame` turned `degrees` clockwise about the middle of `target` (a
+/// rectangle of the picture's size), sampling it bilinearly, and only inside `clip`. Draws what
+/// SDL's software renderer draws for SDL_RenderCopyEx of the picture with linear scaling and
+/// blending (give or take rounding, and like it leaving out the outer half of the picture's
+/// edge pixels), without the surface it makes for every call and its second pass. The frame must be
+/// locked if it needs to be (see TurnableFrame).
+void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Rect& target,
+                 double degrees, const SDL_Rect& clip);
+
+}  // namespace sb
