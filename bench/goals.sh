@@ -9,7 +9,7 @@
 #               instead of about 25).
 # --table       only prints the table again from the last run's logs.
 # Builds in build/bench (this tree) and build/bench-before (REV, exported by git archive), in
-# Release, with -j 8. Full logs land in build/bench/goals/.
+# Release, with -j (number of cores). Full logs land in build/bench/goals/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 before=main
@@ -32,7 +32,7 @@ if [[ $quick == 1 ]]; then repeats=1; minutes=10; headless_seconds=3; fi
 configure() {  # source dir, build dir
   cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DSPINBRAWL_TESTS=OFF \
     -DSPINBRAWL_BENCHMARKS=ON > /dev/null
-  cmake --build "$2" -j 8 --target frame_costs > /dev/null
+  cmake --build "$2" -j "$(nproc)" --target frame_costs > /dev/null
 }
 
 builds=("$root/build/bench")
