@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,18 +188,33 @@ fs::path RasterCache::DefaultFolder() {
     return {};
 }
 
-fs::path RasterCache::FileFor(const std::string& svg, int width, int height) const {
-    char name[96];
+namespace {
+
+/// The name of the file that keeps `svg` drawn at `width` x `height`, in `name`.
+void FileName(const std::string& svg, int width, int height, char (&name)[96]) {
     std::snprintf(name, sizeof name, "%016llx-%dx%d-v%u-%u%s",
                   static_cast<unsigned long long>(Fnv1a(svg.data(), svg.size())), width, height,
                   kFormatVersion, DrawerVersion(), kExtension);
+}
+
+}  // namespace
+
+fs::path RasterCache::FileFor(const std::string& svg, int width, int height) const {
+    char name[96];
+    FileName(svg, width, height, name);
     return folder_ / name;
 }
 
 SDL_Surface* RasterCache::Find(const std::string& svg, int width, int height) const {
     if (folder_.empty() || width <= 0 || height <= 0) return nullptr;
-    const fs::path path = FileFor(svg, width, height);
-    FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+    // Looked up while a game frame is drawn (a picture shown for the first time): built on the
+    // stack, so finding a kept raster takes no memory of the heap but the picture's own.
+    char name[96];
+    FileName(svg, width, height, name);
+    char path[PATH_MAX];
+    const int length = std::snprintf(path, sizeof path, "%s/%s", folder_.c_str(), name);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) return nullptr;
+    FileCloser file{::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
     if (file.fd < 0) return nullptr;
     SDL_Surface* surface = nullptr;
     const bool sound = [&] {
@@ -218,8 +234,14 @@ SDL_Surface* RasterCache::Find(const std::string& svg, int width, int height) co
         if (static_cast<std::uint64_t>(info.st_size) != kHeaderBytes + header.svgBytes + pixelBytes)
             return false;
         // The very drawing, not only its hash: two pictures whose hashes collide never mix.
-        std::string stored(svg.size(), '\0');
-        if (!ReadAll(file.fd, stored.data(), stored.size()) || stored != svg) return false;
+        for (std::size_t compared = 0; compared < svg.size();) {
+            char stored[4096];
+            const std::size_t part = std::min(sizeof stored, svg.size() - compared);
+            if (!ReadAll(file.fd, stored, part) ||
+                std::memcmp(stored, svg.data() + compared, part) != 0)
+                return false;
+            compared += part;
+        }
         surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width),
                                                  static_cast<int>(header.height), 32,
                                                  SDL_PIXELFORMAT_RGBA32);

@@ -329,10 +329,10 @@ void SceneRenderer::Upload(Runtime& runtime, const std::string& name, VectorText
 }
 
 void SceneRenderer::DropStaleRasters() {
-    // A size unused for a few seconds goes; one replaced by a newer size (a window resized)
-    // goes after half a second, so a resize drag does not pile up full-screen textures, and so
-    // does a large one no longer shown (the last scene's backdrop): it would sit beside the
-    // next scene's.
+    // A size unused for a few seconds goes; one left behind by a window resize goes after half
+    // a second, so a resize drag does not pile up textures, and so does a large one no longer
+    // shown (the last scene's backdrop): it would sit beside the next scene's. A small picture
+    // drawn at several sizes in turn (a spark shrinking, again at each hit) keeps them all.
     constexpr long long kKeepFrames = 600;
     constexpr long long kKeepReplacedFrames = 30;
     for (auto it = vectors_.begin(); it != vectors_.end();) {
@@ -344,8 +344,9 @@ void SceneRenderer::DropStaleRasters() {
             if (cached.kept) return false;
             const long long idle = frames_ - cached.lastUsed;
             const bool large = cached.side * cached.side > kKeepPreparedPixels;
-            const bool stale = idle > kKeepFrames ||
-                               ((cached.lastUsed < newest || large) && idle > kKeepReplacedFrames);
+            const bool replaced = cached.lastUsed < newest && cached.lastUsed < resizedAt_;
+            const bool stale =
+                idle > kKeepFrames || ((replaced || large) && idle > kKeepReplacedFrames);
             if (stale && cached.texture) SDL_DestroyTexture(cached.texture);
             return stale;
         });
@@ -932,6 +933,8 @@ void SceneRenderer::Prepare(Runtime& runtime, const SceneObject* pressed) {
     list_->Clear();
     list_->background = ToSdl(camera.background);
     list_->background.a = 255;
+    if (screen.width != list_->screen.width || screen.height != list_->screen.height)
+        resizedAt_ = frames_;
     list_->screen = screen;
 
     const ObjectList objects = runtime.ObjectsInHierarchyOrder();
@@ -1103,7 +1106,10 @@ SceneRenderer::PreparedTexture* SceneRenderer::MakePrepared(const DrawCommand& c
     // Smooth edges when it is turned.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     PreparedTexture& made = prepared_[key];
-    made = {texture, submitted_, submitted_, false, {}};
+    if (made.texture) SDL_DestroyTexture(made.texture);
+    made.Recycle();
+    made.texture = texture;
+    made.used = made.since = submitted_;
     return &made;
 }
 
@@ -1112,7 +1118,8 @@ SDL_Surface* SceneRenderer::FrameSurface() const {
     SDL_Surface* frame = ownFrame_;
     // The software renderer of a window draws into the window's surface.
     if (!frame)
-        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) frame = SDL_GetWindowSurface(window);
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+            frame = SDL_GetWindowSurface(window);
     return frame && TurnableFrame(*frame) ? frame : nullptr;
 }
 
@@ -1122,10 +1129,10 @@ bool SceneRenderer::DrawTurned(PreparedTexture& prepared, const SDL_Rect& at, fl
     if (prepared.turnable.Empty()) {
         // Once per picture: a texture SDL can draw into has no pixels of its own to read.
         prepared.turnable.Reset(at.w, at.h);
-        const bool read = SDL_SetRenderTarget(renderer_, prepared.texture) == 0 &&
-                          SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat,
-                                               prepared.turnable.pixels.data(),
-                                               prepared.turnable.Pitch()) == 0;
+        const bool read =
+            SDL_SetRenderTarget(renderer_, prepared.texture) == 0 &&
+            SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat,
+                                 prepared.turnable.pixels.data(), prepared.turnable.Pitch()) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);
         if (!read) {
             prepared.turnable = {};
@@ -1343,7 +1350,8 @@ std::size_t SceneRenderer::ComposedBackdrops() {
         const DrawCommand& c = list.commands[i];
         SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
         SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
-        SDL_SetTextureBlendMode(c.picture.texture, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(c.picture.texture,
+                                i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         drawn = SDL_RenderCopyF(renderer_, c.picture.texture, c.Source(), &c.target) == 0;
         SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
     }

@@ -86,6 +86,15 @@ class SceneRenderer {
         bool kept = false;
         /// Its pixels, read back the first time it is drawn turned (see BlendTurned).
         TurnablePixels turnable;
+        /// As new, but the pixel buffer keeps its room for the next picture in this entry:
+        /// turned pictures come and go (a walk's two frames) and would allocate each time.
+        void Recycle() {
+            texture = nullptr;
+            used = since = 0;
+            kept = false;
+            turnable.width = turnable.height = 0;
+            turnable.pixels.clear();
+        }
     };
     /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part (x, y, w, h).
     using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
@@ -220,6 +229,9 @@ class SceneRenderer {
     /// Per vector sprite, the sizes drawn lately.
     std::map<std::string, std::vector<VectorTexture>> vectors_;
     long long frames_ = 0;
+    /// The frame on which the screen last changed size: sizes of pictures drawn only before it
+    /// were left behind by it.
+    long long resizedAt_ = 0;
     /// Frames drawn (Submit calls), for keeping pictures ready.
     long long submitted_ = 0;
     /// Pictures (as PreparedKey) drawn as they are, not made ready, on this frame and the last
@@ -241,8 +253,9 @@ class SceneRenderer {
     bool partial_ = false;
     /// Whether pictures are kept ready at the size and colour they are drawn (see Prepared).
     bool prepare_ = false;
-    /// Dropped when a drawn frame no longer uses them.
-    ReusingMap<PreparedKey, PreparedTexture> prepared_{64, 16};
+    /// Dropped when a drawn frame no longer uses them. Entries for the most a screen holds
+    /// (about 370 on the menu, its panels made ready ahead) are made at once.
+    ReusingMap<PreparedKey, PreparedTexture> prepared_{512, 384};
     /// The backdrops (an opaque one filling the screen and the shades over it) composed into
     /// one opaque picture of the screen's size, copied rather than blended on every frame; and
     /// what it shows (a digest of their commands).

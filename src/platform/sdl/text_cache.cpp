@@ -24,10 +24,11 @@ constexpr int kMaxPixelSize = 512;
 // Fonts of sizes no longer in use are closed once this many are open (a window being resized
 // walks through many sizes).
 constexpr std::size_t kMaxOpenFonts = 24;
-// Entries kept for reuse: more than the texts that change on one frame of any screen; a few
-// are made at once, with room for a line of text, for the first texts that change.
-constexpr std::size_t kSpareEntries = 32;
-constexpr std::size_t kReadyEntries = 16;
+// Entries kept for reuse: more than the texts that change on one frame of any screen. Enough
+// are made at once, with room for a line of text, for every text the busiest screen (the menu
+// with its panels made ready ahead) shows, so that making them ready takes no new entries.
+constexpr std::size_t kSpareEntries = 128;
+constexpr std::size_t kReadyEntries = 96;
 constexpr std::size_t kReadyTextRoom = 32;
 
 int WrapAlign(TextAlign align) {
