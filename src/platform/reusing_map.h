@@ -47,8 +47,7 @@ class ReusingMap : public std::map<Key, Value, Compare> {
 
     /// Adds an entry whose key `fill(Key&)` writes, into a spare node's key when there is one
     /// (a string in it keeps its buffer). The key must not be in the map yet; `hint` as for
-    /// std::map::emplace_hint. The value starts value-initialised, or, in a spare node, as its
-    /// `Recycle()` leaves it when Value has one (to keep a buffer it owns for the next entry).
+    /// std::map::emplace_hint. The value starts value-initialised.
     template <class Fill>
     iterator Insert(iterator hint, Fill fill) {
         if (spare_.empty()) {
@@ -59,10 +58,7 @@ class ReusingMap : public std::map<Key, Value, Compare> {
         node_type node = std::move(spare_.back());
         spare_.pop_back();
         fill(node.key());
-        if constexpr (requires(Value & value) { value.Recycle(); })
-            node.mapped().Recycle();
-        else
-            node.mapped() = Value{};
+        node.mapped() = Value{};
         return Base::insert(hint, std::move(node));
     }
 

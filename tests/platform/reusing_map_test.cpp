@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/reusing_map.h"
 
@@ -42,33 +41,6 @@ TEST(ReusingMap, NodesUsedAgainCarryTheNewKeyAndAFreshValue) {
     for (auto it = map.begin(); it != map.end();) it = map.erase(it);
     EXPECT_EQ(map.Spare(), 2u);
     EXPECT_TRUE(map.empty());
-}
-
-/// A value that owns a buffer and says how to be made fresh without giving it up.
-struct Buffered {
-    int id = 0;
-    std::vector<int> pixels;
-    void Recycle() {
-        id = 0;
-        pixels.clear();
-    }
-};
-
-// A value with Recycle() is made fresh by it in a node used again, so the buffer it owns keeps
-// its room for the next entry, which then allocates nothing for it.
-TEST(ReusingMap, AValueThatRecyclesKeepsItsBufferForTheNextEntry) {
-    ReusingMap<int, Buffered> map(4, 0);
-    Buffered& first = map[1];
-    first.id = 7;
-    first.pixels.assign(1000, 3);
-    const int* room = first.pixels.data();
-    map.erase(map.find(1));
-    Buffered& next = map[2];
-    EXPECT_EQ(next.id, 0);
-    EXPECT_TRUE(next.pixels.empty());
-    EXPECT_GE(next.pixels.capacity(), 1000u);
-    next.pixels.assign(900, 1);
-    EXPECT_EQ(next.pixels.data(), room) << "the same buffer, not a new one";
 }
 
 }  // namespace

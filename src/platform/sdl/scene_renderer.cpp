@@ -254,6 +254,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method me
     // Room to find a busy frame's changes, and its pictures drawn as they are, from the first
     // one on.
     change_.reserve(64);
+    spareTurnBuffers_.reserve(kSpareTurnBuffers);
     changeScratch_.reserve(32768);
     drawnAsItIs_.reserve(64);
     drawnAsItIsBefore_.reserve(64);
@@ -854,7 +855,7 @@ void SceneRenderer::ForgetWarm(bool sceneChanged) {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.texture);
+        Drop(it->second);
         it = prepared_.erase(it);
     }
 }
@@ -1107,10 +1108,17 @@ SceneRenderer::PreparedTexture* SceneRenderer::MakePrepared(const DrawCommand& c
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     PreparedTexture& made = prepared_[key];
     if (made.texture) SDL_DestroyTexture(made.texture);
-    made.Recycle();
-    made.texture = texture;
-    made.used = made.since = submitted_;
+    made = {texture, submitted_, submitted_, false, {}};
     return &made;
+}
+
+void SceneRenderer::Drop(PreparedTexture& prepared) {
+    SDL_DestroyTexture(prepared.texture);
+    prepared.texture = nullptr;
+    // Turned pictures come and go (a walk's two frames); a few buffers for their pixels stay,
+    // so the next one allocates nothing, and no more, so memory stays flat.
+    if (prepared.turnable.pixels.capacity() > 0 && spareTurnBuffers_.size() < kSpareTurnBuffers)
+        spareTurnBuffers_.push_back(std::move(prepared.turnable.pixels));
 }
 
 SDL_Surface* SceneRenderer::FrameSurface() const {
@@ -1128,6 +1136,10 @@ bool SceneRenderer::DrawTurned(PreparedTexture& prepared, const SDL_Rect& at, fl
     if (!frame_ || std::fmod(degrees, 90.0f) == 0) return false;
     if (prepared.turnable.Empty()) {
         // Once per picture: a texture SDL can draw into has no pixels of its own to read.
+        if (!spareTurnBuffers_.empty()) {
+            prepared.turnable.pixels = std::move(spareTurnBuffers_.back());
+            spareTurnBuffers_.pop_back();
+        }
         prepared.turnable.Reset(at.w, at.h);
         const bool read =
             SDL_SetRenderTarget(renderer_, prepared.texture) == 0 &&
@@ -1306,7 +1318,7 @@ void SceneRenderer::Submit(bool onlyWhatChanged) {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.texture);
+        Drop(it->second);
         it = prepared_.erase(it);
     }
     frame_ = nullptr;

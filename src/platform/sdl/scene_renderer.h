@@ -86,15 +86,6 @@ class SceneRenderer {
         bool kept = false;
         /// Its pixels, read back the first time it is drawn turned (see BlendTurned).
         TurnablePixels turnable;
-        /// As new, but the pixel buffer keeps its room for the next picture in this entry:
-        /// turned pictures come and go (a walk's two frames) and would allocate each time.
-        void Recycle() {
-            texture = nullptr;
-            used = since = 0;
-            kept = false;
-            turnable.width = turnable.height = 0;
-            turnable.pixels.clear();
-        }
     };
     /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part (x, y, w, h).
     using PreparedKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
@@ -209,6 +200,8 @@ class SceneRenderer {
     /// Makes the command's picture ready under `key` (see Prepared), whatever it is doing.
     PreparedTexture* MakePrepared(const DrawCommand& command, int width, int height,
                                   const PreparedKey& key);
+    /// Lets a prepared picture's texture go, keeping its pixel buffer when there is room.
+    void Drop(PreparedTexture& prepared);
     /// Fills `texture` (in `format`) with the one pixel of the current target; false when it
     /// cannot.
     bool FillFromPixel(SDL_Texture* texture, std::uint32_t format);
@@ -256,6 +249,9 @@ class SceneRenderer {
     /// Dropped when a drawn frame no longer uses them. Entries for the most a screen holds
     /// (about 370 on the menu, its panels made ready ahead) are made at once.
     ReusingMap<PreparedKey, PreparedTexture> prepared_{512, 384};
+    /// Pixel buffers of dropped turned pictures, for the next ones (see Drop).
+    static constexpr std::size_t kSpareTurnBuffers = 8;
+    std::vector<std::vector<std::uint32_t>> spareTurnBuffers_;
     /// The backdrops (an opaque one filling the screen and the shades over it) composed into
     /// one opaque picture of the screen's size, copied rather than blended on every frame; and
     /// what it shows (a digest of their commands).
