@@ -38,8 +38,12 @@ void BuildPanels(Runtime& game) {
     game.Sprites().AddVector("Shown", Badge("#2060c0"));
     game.Sprites().AddVector("Hidden", Badge("#c02060"));
     game.Sprites().AddVector("Walker", Badge("#20a040"));
+    game.Sprites().AddVector("Step1", Badge("#40c060"));
+    game.Sprites().AddVector("Step2", Badge("#60e080"));
     SceneObject& walker = game.CreateObject("Walker");
     walker.sprite = SpriteDrawing{"Walker", Color{}, {3, 3}, 0};
+    walker.sprite->poseFlag = "Walking";
+    walker.sprite->poses = {"Step1", "Step2"};
     SceneObject& canvas = game.CreateObject("Canvas");
     canvas.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     SceneObject& button = game.CreateObject("Button", &canvas);
@@ -113,7 +117,8 @@ class Drawn {
 };
 
 // A panel hidden when the scene loads has its picture rasterised and its text rendered before
-// it opens: the frame it first shows makes neither.
+// it opens: the frame it first shows makes neither. So are a walker's poses before its first
+// step.
 TEST(SceneWarming, AHiddenPanelIsReadyBeforeItOpens) {
     Drawn drawn;
     ASSERT_TRUE(drawn.Ready());
@@ -126,6 +131,13 @@ TEST(SceneWarming, AHiddenPanelIsReadyBeforeItOpens) {
     ASSERT_TRUE(drawn.Scene().DrawIfChanged(drawn.Game()));
     EXPECT_EQ(drawn.Scene().RastersMadeAtOnce(), rasters) << "no rasterising on its first frame";
     EXPECT_EQ(drawn.Texts().RenderCount(), texts) << "no text rendered on its first frame";
+
+    drawn.Game().FindByName("Walker")->animation.SetBool("Walking", true);
+    for (int frame = 0; frame < 30; ++frame) {
+        drawn.Game().Frame(1.0f / 60);
+        drawn.Scene().DrawIfChanged(drawn.Game());
+    }
+    EXPECT_EQ(drawn.Scene().RastersMadeAtOnce(), rasters) << "both poses were ready";
 }
 
 // Pictures look the same whichever way they became ready: made at once by the frame that needs

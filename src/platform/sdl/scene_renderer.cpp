@@ -248,6 +248,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method me
       ownFrame_(frame),
       list_(std::make_unique<DrawList>()),
       drawnList_(std::make_unique<DrawList>()),
+      rehearsal_(std::make_unique<DrawList>()),
       prepare_(method == Method::Fastest && Software(renderer)) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = {MakeTexture(renderer_, 1, 1, white), NextTextureSerial(), true, 0xffffffffu};
@@ -255,6 +256,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Method me
     // one on.
     change_.reserve(64);
     spareTurnBuffers_.reserve(kSpareTurnBuffers);
+    warmPrepared_.reserve(512);
     changeScratch_.reserve(32768);
     drawnAsItIs_.reserve(64);
     drawnAsItIsBefore_.reserve(64);
@@ -736,10 +738,14 @@ void SceneRenderer::QueueScene(Runtime& runtime) {
             if (!object->ui) {
                 if (object->sprite && cameraUsable) {
                     const SpriteDrawing& sprite = *object->sprite;
+                    const Vec2 pixels{std::abs(sprite.size.x) * pixelsPerUnit,
+                                      std::abs(sprite.size.y) * pixelsPerUnit};
                     WarmVector(runtime, sprite.PictureAt(object->animation, runtime.Time().now),
-                               {std::abs(sprite.size.x) * pixelsPerUnit,
-                                std::abs(sprite.size.y) * pixelsPerUnit},
-                               false, shown);
+                               pixels, false, shown);
+                    // A hero's walk: its first step would otherwise rasterise each pose.
+                    if (!sprite.poseFlag.empty())
+                        for (const std::string& pose : sprite.poses)
+                            WarmVector(runtime, pose, pixels, false, false);
                 }
                 if (object->text && cameraUsable) {
                     const TextLabel& label = *object->text;
@@ -792,7 +798,8 @@ void SceneRenderer::Rehearse(Runtime& runtime, bool shown) {
         cameraUsable ? screenHeight_ / (2 * camera.orthographicHalfHeight) : 0;
     // Written into a list of its own, as the frame would write it (no button held or
     // focused), and never drawn.
-    std::unique_ptr<DrawList> frame = std::exchange(list_, std::make_unique<DrawList>());
+    rehearsal_->Clear();
+    std::swap(list_, rehearsal_);
     const SceneObject* focused = std::exchange(focused_, nullptr);
     for (const SceneObject* object : runtime.ObjectsInHierarchyOrder()) {
         if (object->IsDestroyed() || object->ActiveInHierarchy() != shown) continue;
@@ -817,7 +824,7 @@ void SceneRenderer::Rehearse(Runtime& runtime, bool shown) {
         else
             warmPrepared_.push_back({c, width, height, shown});
     }
-    list_ = std::move(frame);
+    std::swap(list_, rehearsal_);
     focused_ = focused;
 }
 
@@ -878,17 +885,17 @@ bool SceneRenderer::Warm(Runtime& runtime) {
         RasterWorker::Finished finished;
         while (std::chrono::steady_clock::now() < deadline && worker_->TakeFinished(finished)) {
             VectorTexture* owner = nullptr;
-            std::string name;
+            const std::string* name = nullptr;
             for (auto& [sprite, sizes] : vectors_)
                 for (VectorTexture& cached : sizes)
                     if (cached.ticket == finished.ticket) {
                         owner = &cached;
-                        name = sprite;
+                        name = &sprite;
                     }
             // Nobody waits for it any more (its scene is gone): dropped.
             if (!owner) continue;
             owner->ticket = 0;
-            Upload(runtime, name, *owner, std::move(finished.raster));
+            Upload(runtime, *name, *owner, std::move(finished.raster));
         }
         for (const auto& [sprite, sizes] : vectors_)
             for (const VectorTexture& cached : sizes) soon = soon || (cached.ticket && cached.soon);

@@ -239,6 +239,8 @@ class SceneRenderer {
     /// This frame's list, and the last one drawn.
     std::unique_ptr<DrawList> list_;
     std::unique_ptr<DrawList> drawnList_;
+    /// The list a rehearsal writes (see Rehearse), kept with its room.
+    std::unique_ptr<DrawList> rehearsal_;
     /// Where the last frame drawn changed, when `partial_` (drawn in part); kept with its room,
     /// as is `changeScratch_`, so a frame allocates nothing to find it.
     std::vector<SDL_Rect> change_;
@@ -248,9 +250,9 @@ class SceneRenderer {
     bool prepare_ = false;
     /// Dropped when a drawn frame no longer uses them. Entries for the most a screen holds
     /// (about 370 on the menu, its panels made ready ahead) are made at once.
-    ReusingMap<PreparedKey, PreparedTexture> prepared_{512, 384};
+    ReusingMap<PreparedKey, PreparedTexture> prepared_{512, 512};
     /// Pixel buffers of dropped turned pictures, for the next ones (see Drop).
-    static constexpr std::size_t kSpareTurnBuffers = 8;
+    static constexpr std::size_t kSpareTurnBuffers = 16;
     std::vector<std::vector<std::uint32_t>> spareTurnBuffers_;
     /// The backdrops (an opaque one filling the screen and the shades over it) composed into
     /// one opaque picture of the screen's size, copied rather than blended on every frame; and

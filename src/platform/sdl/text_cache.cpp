@@ -27,8 +27,8 @@ constexpr std::size_t kMaxOpenFonts = 24;
 // Entries kept for reuse: more than the texts that change on one frame of any screen. Enough
 // are made at once, with room for a line of text, for every text the busiest screen (the menu
 // with its panels made ready ahead) shows, so that making them ready takes no new entries.
-constexpr std::size_t kSpareEntries = 128;
-constexpr std::size_t kReadyEntries = 96;
+constexpr std::size_t kSpareEntries = 192;
+constexpr std::size_t kReadyEntries = 160;
 constexpr std::size_t kReadyTextRoom = 32;
 
 int WrapAlign(TextAlign align) {
