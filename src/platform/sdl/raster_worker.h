@@ -43,11 +43,17 @@ class VectorRaster {
     /// Every pixel fully opaque.
     bool opaque = false;
     std::string error;
+
+  private:
+    /// The surface whose memory `pixels` lies in, when `pixels` only views it (turned into the
+    /// window's layout where it lay); null when `pixels` owns its memory.
+    SDL_Surface* memory_ = nullptr;
 };
 
-/// Draws vector pictures on a thread of its own, one at a time, so a frame never waits for a
-/// picture that it does not show yet. Textures and the renderer stay on the thread that draws
-/// frames: it collects the finished pixels with `TakeFinished` and uploads them itself.
+/// Draws vector pictures on threads of its own (a few, one picture each at a time), so a frame
+/// never waits for a picture that it does not show yet, and a scene's first frame, which needs
+/// a dozen at once, gets them side by side. Textures and the renderer stay on the thread that
+/// draws frames: it collects the finished pixels with `TakeFinished` and uploads them itself.
 class RasterWorker {
   public:
     /// A finished picture and the ticket `Queue` gave for it.
@@ -55,8 +61,10 @@ class RasterWorker {
         std::uint64_t ticket = 0;
         VectorRaster raster;
     };
-    RasterWorker();
-    /// Waits for the picture being drawn, if any; queued ones are dropped.
+    /// Starts `threads` threads; 0 (the default) takes one less than the processor's cores,
+    /// at least one and at most four.
+    explicit RasterWorker(unsigned threads = 0);
+    /// Waits for the pictures being drawn, if any; queued ones are dropped.
     ~RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
@@ -68,8 +76,8 @@ class RasterWorker {
     VectorRaster Collect(std::uint64_t ticket);
     /// Hands over one finished picture, oldest first; false when none is finished.
     bool TakeFinished(Finished& out);
-    /// Drops the queued pictures and forgets the finished ones; the one being drawn is dropped
-    /// when it finishes.
+    /// Drops the queued pictures and forgets the finished ones; those being drawn are dropped
+    /// when they finish.
     void Clear();
     /// Queued or being drawn, not yet taken.
     bool Busy() const;
@@ -81,20 +89,21 @@ class RasterWorker {
         int side = 0;
     };
     void Run();
+    bool Drawing(std::uint64_t ticket) const;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
     std::deque<Job> queue_;
     std::deque<Finished> done_;
-    /// The ticket being drawn now, 0 when none.
-    std::uint64_t drawing_ = 0;
-    /// Set by Clear while a picture is drawn: it is not wanted any more.
-    bool dropDrawing_ = false;
+    /// The tickets being drawn now.
+    std::vector<std::uint64_t> drawing_;
+    /// Counts Clear calls: a picture begun before the last one is not wanted any more.
+    std::uint64_t generation_ = 0;
     std::uint64_t nextTicket_ = 1;
     bool stopping_ = false;
-    /// Declared last: started once everything it reads exists.
-    std::thread thread_;
+    /// Declared last: started once everything they read exists.
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace sb
