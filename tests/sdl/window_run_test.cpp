@@ -233,7 +233,8 @@ TEST(WindowRun, FailuresAUserCanHitGiveAMessageAndAnExitCode) {
          "spinbrawl: cannot open a window: "},
         {"no font",
          {"--script", script, "--prefs-dir", prefs},
-         {{"FONTCONFIG_FILE", noFonts}},
+         // A first start: no fonts remembered from an earlier one.
+         {{"FONTCONFIG_FILE", noFonts}, {"XDG_CACHE_HOME", TempPath("no-font-cache")}},
          1,
          "spinbrawl: no font found"},
         {"unwritable screenshot",

@@ -14,6 +14,8 @@ struct FontFiles {
     /// The display face for titles and numbers, and its bold weight.
     std::string display;
     std::string displayBold;
+
+    bool operator==(const FontFiles&) const = default;
 };
 
 /// The family of the display face, looked up by name.

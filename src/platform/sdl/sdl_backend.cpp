@@ -62,7 +62,17 @@ SdlBackend::Session::~Session() {
 SdlBackend::SdlBackend(const BackendConfig& config)
     : input_(config.input), leaveSoundDeviceToExit_(config.leaveSoundDeviceToExit) {}
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+    if (!fontCheck_.valid()) return;
+    const FontFiles found = fontCheck_.get();
+    if (found == fontsUsed_) return;
+    // Fontconfig knows no font any more: the next start asks it again and says so.
+    std::error_code ignored;
+    if (found.regular.empty())
+        std::filesystem::remove(fontMemo_, ignored);
+    else
+        WriteFontMemo(fontMemo_, found);
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::string& error) {
 #ifdef __GLIBC__
@@ -73,12 +83,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
     // on their own and returned when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    // Fontconfig reads its configuration and caches for several milliseconds, about as long as
-    // the window takes to open: both at once. The thread touches nothing but fontconfig's own
-    // private configuration. Without text there is no menu, so a missing font still fails the
-    // whole opening, only after the window came up.
+    // Fontconfig reads its configuration and caches for several milliseconds, longer than the
+    // window takes to open: both at once, and on later starts the fonts it found last time are
+    // used at once while it runs (its answer is compared when the back end goes). The thread
+    // touches nothing but fontconfig's own private configuration. Without text there is no
+    // menu, so a missing font still fails the whole opening, only after the window came up.
+    const std::optional<FontFiles> remembered = ReadFontMemo(config.fontMemo);
     std::future<FontFiles> fontSearch = std::async(std::launch::async, FindSansSerifFonts);
     std::unique_ptr<SdlBackend> backend(new SdlBackend(config));
+    backend->fontMemo_ = config.fontMemo;
     if (!config.rasterCache.empty()) {
         UseRasterCache(std::make_shared<RasterCache>(config.rasterCache));
         backend->session_.rasterCache = true;
@@ -90,7 +103,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
                                         "); pictures are drawn afresh at every start";
     }
     backend->window_ = SdlWindow::Open(config.window, error);
-    const FontFiles fonts = fontSearch.get();
+    FontFiles fonts;
+    if (remembered) {
+        fonts = *remembered;
+        backend->fontCheck_ = std::move(fontSearch);
+    } else {
+        fonts = fontSearch.get();
+        if (!fonts.regular.empty()) WriteFontMemo(config.fontMemo, fonts);
+    }
     if (!backend->window_) return nullptr;
     if (fonts.regular.empty()) {
         error = std::string("no font found: fontconfig knows no sans-serif font") + kFontAdvice;
@@ -102,12 +122,27 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
         return nullptr;
     }
     backend->session_.ttf = true;
-    if (TTF_Font* probe = TTF_OpenFont(fonts.regular.c_str(), 16)) {
-        TTF_CloseFont(probe);
-    } else {
+    const auto readable = [](const std::string& file) {
+        TTF_Font* probe = TTF_OpenFont(file.c_str(), 16);
+        if (probe) TTF_CloseFont(probe);
+        return probe != nullptr;
+    };
+    bool read = readable(fonts.regular);
+    // A remembered font that no longer reads (replaced by another file): fontconfig's answer.
+    if (!read && backend->fontCheck_.valid()) {
+        fonts = backend->fontCheck_.get();
+        if (fonts.regular.empty()) {
+            error = std::string("no font found: fontconfig knows no sans-serif font") + kFontAdvice;
+            return nullptr;
+        }
+        WriteFontMemo(config.fontMemo, fonts);
+        read = readable(fonts.regular);
+    }
+    if (!read) {
         error = "no font found: cannot read " + fonts.regular + ": " + TTF_GetError() + kFontAdvice;
         return nullptr;
     }
+    backend->fontsUsed_ = fonts;
     backend->texts_ = std::make_unique<TextCache>(backend->window_->Renderer(), fonts);
     backend->renderer_ =
         std::make_unique<SceneRenderer>(backend->window_->Renderer(), *backend->texts_);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "platform/camera.h"
+#include "platform/sdl/font_finder.h"
+#include "platform/sdl/font_memo.h"
 #include "platform/sdl/raster_cache.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
@@ -28,6 +31,9 @@ struct BackendConfig {
     /// set; empty keeps none. Made when the back end opens; a folder that cannot be made is one
     /// log line, and the pictures are drawn afresh at every start.
     std::filesystem::path rasterCache = RasterCache::DefaultFolder();
+    /// Where the fonts found are kept between runs (see ReadFontMemo): the user's cache folder
+    /// unless set; empty asks fontconfig at every start.
+    std::filesystem::path fontMemo = DefaultFontMemo();
 };
 
 /// The window back end as a whole: window, drawing, text, sound and input devices for one
@@ -93,6 +99,11 @@ class SdlBackend {
     /// Why the raster cache cannot be used, logged when a runtime attaches; empty when it can.
     std::string rasterCacheNote_;
     Screen applied_{0, 0};
+    /// When the fonts came from the last run's memo: fontconfig's answer of this run, kept
+    /// for the next one when it differs (see ~SdlBackend).
+    std::future<FontFiles> fontCheck_;
+    FontFiles fontsUsed_;
+    std::filesystem::path fontMemo_;
 };
 
 }  // namespace sb
