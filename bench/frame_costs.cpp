@@ -734,17 +734,19 @@ PrivateCache* gCache = nullptr;
 int Startup(int runs) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::map<std::string, std::vector<double>> phases;
+    // Every phase of a later start (rasters and fonts kept from an earlier one) and of a
+    // first-ever one (nothing kept), apart: a median over both would be of neither.
+    std::map<std::string, std::vector<double>> later;
+    std::map<std::string, std::vector<double>> firstEver;
     std::vector<std::string> order;
     // The last run quits as the game does when its process ends; the others as a back end
     // that may be opened again.
     const std::string kLastQuit = "quit: detach, as the game ends";
-    const std::string kDrawn = "first frame: drawn and presented";
-    const std::string kDrawnFirstEver = "  (first frame drawn and presented, first-ever start)";
     for (int run = 0; run < 2 * runs; ++run) {
         const bool last = run == 2 * runs - 1;
-        const bool firstEver = run % 2 == 0;
-        if (firstEver && gCache) gCache->Empty();
+        const bool fresh = run % 2 == 0;
+        if (fresh && gCache) gCache->Empty();
+        auto& phases = fresh ? firstEver : later;
         Clock::time_point at = Clock::now();
         const auto phase = [&](const std::string& name) {
             const Clock::time_point now = Clock::now();
@@ -757,7 +759,7 @@ int Startup(int runs) {
         phase("open the window and find the fonts");
         {
             sb::FindSansSerifFonts();
-            phase("  (finding the fonts, included above)");
+            phase("  (asking fontconfig for the fonts)");
             for (const std::string& name : sb::sound::AllClips()) sb::sound::Make(name);
             phase("  (synthesizing the sounds on one thread)");
             sb::Runtime scratch;
@@ -775,31 +777,39 @@ int Startup(int runs) {
         game->Frame(1.0f / 60);
         phase("first frame: logic");
         if (backend->DrawIfChanged(*game)) backend->Present();
-        phase(firstEver ? kDrawnFirstEver : kDrawn);
+        phase("first frame: drawn and presented");
         backend->Detach(*game);
         phase(last ? kLastQuit : "quit: detach, closing the sound device");
         game.reset();
         backend.reset();
         phase("quit: the game and the window");
     }
-    double firstFrame = 0;
+    const auto median = [](std::map<std::string, std::vector<double>>& phases,
+                           const std::string& name) {
+        const auto it = phases.find(name);
+        return it == phases.end() || it->second.empty() ? -1.0 : Percentile(it->second, 0.5);
+    };
+    std::printf("%-48s %12s %12s\n", "phase (medians, ms)", "later start", "first-ever");
+    double laterStart = 0;
+    double firstEverStart = 0;
     double quit = 0;
     for (const std::string& name : order) {
-        const double median = Percentile(phases[name], 0.5);
-        std::printf("%-48s %8.2f ms (median of %zu)\n", name.c_str(), median, phases[name].size());
+        const double a = median(later, name);
+        const double b = median(firstEver, name);
+        std::printf("%-48s %12.2f %12.2f\n", name.c_str(), a, b);
         if (name.rfind("  (", 0) == 0) continue;
-        if (name.rfind("quit", 0) != 0)
-            firstFrame += median;
-        else if (name != "quit: detach, closing the sound device")
-            quit += median;
+        if (name.rfind("quit", 0) != 0) {
+            laterStart += std::max(a, 0.0);
+            firstEverStart += std::max(b, 0.0);
+        } else if (name != "quit: detach, closing the sound device") {
+            // The game's own quit; a back end opened again closes its sound device instead.
+            quit += std::max(std::max(a, b), 0.0);
+        }
     }
-    // The same start with the first frame of a first-ever one.
-    const double firstEver =
-        firstFrame - Percentile(phases[kDrawn], 0.5) + Percentile(phases[kDrawnFirstEver], 0.5);
     std::printf(
         "GOAL startup inprocess_first_frame_ms=%.1f inprocess_quit_ms=%.1f "
         "first_ever_first_frame_ms=%.1f\n",
-        firstFrame, quit, firstEver);
+        laterStart, quit, firstEverStart);
     return 0;
 }
 

@@ -102,7 +102,7 @@ VectorRaster VectorRaster::Draw(const std::string& svg, int side, bool windowLay
 }
 
 RasterWorker::RasterWorker(unsigned threads) {
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
     drawing_.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }

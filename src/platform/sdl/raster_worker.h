@@ -62,7 +62,8 @@ class RasterWorker {
         VectorRaster raster;
     };
     /// Starts `threads` threads; 0 (the default) takes one less than the processor's cores,
-    /// at least one and at most four.
+    /// at least one and at most three (more made a scene's first frame no faster, and each
+    /// holds a raster while it draws).
     explicit RasterWorker(unsigned threads = 0);
     /// Waits for the pictures being drawn, if any; queued ones are dropped.
     ~RasterWorker();

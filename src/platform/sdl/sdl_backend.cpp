@@ -84,12 +84,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     // Fontconfig reads its configuration and caches for several milliseconds, longer than the
-    // window takes to open: both at once, and on later starts the fonts it found last time are
-    // used at once while it runs (its answer is compared when the back end goes). The thread
-    // touches nothing but fontconfig's own private configuration. Without text there is no
-    // menu, so a missing font still fails the whole opening, only after the window came up.
+    // window takes to open. On a later start the fonts it found last time are used at once, and
+    // it is asked again only once the first frame is on screen (see Present), as the two would
+    // contend for memory. Otherwise both at once: the thread touches nothing but fontconfig's
+    // own private configuration. Without text there is no menu, so a missing font still fails
+    // the whole opening, only after the window came up.
     const std::optional<FontFiles> remembered = ReadFontMemo(config.fontMemo);
-    std::future<FontFiles> fontSearch = std::async(std::launch::async, FindSansSerifFonts);
+    std::future<FontFiles> fontSearch;
+    if (!remembered) fontSearch = std::async(std::launch::async, FindSansSerifFonts);
     std::unique_ptr<SdlBackend> backend(new SdlBackend(config));
     backend->fontMemo_ = config.fontMemo;
     if (!config.rasterCache.empty()) {
@@ -106,7 +108,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
     FontFiles fonts;
     if (remembered) {
         fonts = *remembered;
-        backend->fontCheck_ = std::move(fontSearch);
+        backend->fontCheckDue_ = true;
     } else {
         fonts = fontSearch.get();
         if (!fonts.regular.empty()) WriteFontMemo(config.fontMemo, fonts);
@@ -129,8 +131,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
     };
     bool read = readable(fonts.regular);
     // A remembered font that no longer reads (replaced by another file): fontconfig's answer.
-    if (!read && backend->fontCheck_.valid()) {
-        fonts = backend->fontCheck_.get();
+    if (!read && backend->fontCheckDue_) {
+        backend->fontCheckDue_ = false;
+        fonts = FindSansSerifFonts();
         if (fonts.regular.empty()) {
             error = std::string("no font found: fontconfig knows no sans-serif font") + kFontAdvice;
             return nullptr;
@@ -213,6 +216,10 @@ void SdlBackend::Draw(Runtime& runtime) {
 
 void SdlBackend::Present() {
     window_->Present(renderer_->LastChange());
+    if (fontCheckDue_) {
+        fontCheckDue_ = false;
+        fontCheck_ = std::async(std::launch::async, FindSansSerifFonts);
+    }
 }
 
 bool SdlBackend::DrawIfChanged(Runtime& runtime) {

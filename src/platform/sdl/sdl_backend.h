@@ -99,8 +99,10 @@ class SdlBackend {
     /// Why the raster cache cannot be used, logged when a runtime attaches; empty when it can.
     std::string rasterCacheNote_;
     Screen applied_{0, 0};
-    /// When the fonts came from the last run's memo: fontconfig's answer of this run, kept
-    /// for the next one when it differs (see ~SdlBackend).
+    /// When the fonts came from the last run's memo: fontconfig is asked after the first frame
+    /// (`fontCheckDue_` until then), and its answer kept for the next run when it differs
+    /// (see ~SdlBackend).
+    bool fontCheckDue_ = false;
     std::future<FontFiles> fontCheck_;
     FontFiles fontsUsed_;
     std::filesystem::path fontMemo_;
