@@ -491,6 +491,10 @@ int Draw(int width, int height, int repeats) {
     for (const NamedScenario& scenario : Scenarios()) {
         for (const bool dark : {false, true}) {
             const std::string prefix = scenario.name + (dark ? ", dark: " : ", light: ");
+            // FRAME_COSTS_ONLY=TEXT plays only the scenarios whose name and look contain it
+            // (e.g. "battle, four players, light"), for a profiler.
+            static const char* const only = std::getenv("FRAME_COSTS_ONLY");
+            if (only && prefix.find(only) == std::string::npos) continue;
             // Scouted without drawing: how long each wait for a change takes.
             std::vector<int> waits;
             {
