@@ -181,6 +181,40 @@ TEST(SceneWarming, AHiddenPanelKeepsOnlyItsCopiesUntilDrawnOtherwise) {
     EXPECT_EQ(drawn.Scene().RastersMadeAtOnce(), rasters + 1) << "the raster came back once";
 }
 
+// Large panels of one nine-sliced picture share the raster of the largest one up to twice their
+// size (sizes in reference units: a quarter as many pixels), the one the frame then draws from;
+// one much smaller still gets a raster of its own.
+TEST(SceneWarming, LargePanelsOfNearlyOneSizeShareARaster) {
+    const struct {
+        float second;
+        std::size_t rasters;
+    } cases[] = {{1500, 1}, {1100, 1}, {900, 2}, {300, 2}};
+    for (const auto& each : cases) {
+        Drawn drawn;
+        ASSERT_TRUE(drawn.Ready());
+        drawn.Game().AddScene(2, "Panels", [&](Runtime& game) {
+            game.Sprites().AddVector("Frame", Badge("#4080c0"));
+            SceneObject& canvas = game.CreateObject("Canvas");
+            canvas.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+            const auto panel = [&](const char* name, Vec2 at, float side) {
+                SceneObject& made = game.CreateObject(name, &canvas);
+                made.ui = Box(at, {side, side});
+                made.image = Image{"Frame", {1, 0.9f, 0.8f, 1}};
+                made.image->sliceBorder = 12;
+            };
+            panel("Large", {-300, 0}, 2000);
+            panel("Second", {500, 0}, each.second);
+        });
+        drawn.Game().LoadSceneNow(2);
+        drawn.FramesUntilWarm();
+        EXPECT_EQ(drawn.Scene().RastersKept(), each.rasters) << each.second;
+        const int rasters = drawn.Scene().RastersMadeAtOnce();
+        drawn.Draw();
+        EXPECT_EQ(drawn.Scene().RastersMadeAtOnce(), rasters) << each.second;
+        EXPECT_EQ(drawn.Scene().RastersKept(), each.rasters) << each.second;
+    }
+}
+
 // After a scene switch the last frame may stay on screen while the new scene's pictures are
 // made, but only for a moment, and the new scene is then drawn whole and right.
 TEST(SceneWarming, ASceneSwitchShowsTheNewSceneSoon) {

@@ -138,6 +138,8 @@ constexpr std::chrono::microseconds kWarmBudget{600};
 constexpr int kMostHeldFrames = 45;
 // The largest copy at drawn size and colour made ahead, as a share of the screen.
 constexpr float kLargestWarmCopy = 0.25f;
+// How much larger than its own a nine-sliced picture's shared raster may be (see UiPictureSize).
+constexpr float kMostSharedShrink = 2.0f;
 
 }  // namespace
 
@@ -412,7 +414,8 @@ void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float de
     list_->Push(command);
 }
 
-Vec2 SceneRenderer::UiPictureSize(Runtime& runtime, const SceneObject& object, const Rect& rect) {
+Vec2 SceneRenderer::UiPictureSize(Runtime& runtime, const SceneObject& object,
+                                  const Rect& rect) const {
     const Image& image = *object.image;
     const Vec2 size{rect.Width(), rect.Height()};
     if (image.sliceBorder <= 0 || object.Rotation() != 0) return size;
@@ -420,8 +423,34 @@ Vec2 SceneRenderer::UiPictureSize(Runtime& runtime, const SceneObject& object, c
     const NineSlice slice{size, natural.value_or(Vec2{}), image.sliceBorder};
     if (slice.RectBorder() < 1) return size;
     // The picture at the size its corners are drawn: as large as fits the rectangle.
-    const float fit = std::min(size.x / natural->x, size.y / natural->y);
+    float fit = std::min(size.x / natural->x, size.y / natural->y);
+    // Panels of nearly one size share the largest one's raster, each a screen's worth of
+    // pixels otherwise; its corners drawn at most half as large still look smooth.
+    if (const auto shared = sharedFits_.find(image.sprite); shared != sharedFits_.end())
+        for (const float larger : shared->second)
+            if (larger >= fit && larger <= fit * kMostSharedShrink) fit = larger;
     return {natural->x * fit, natural->y * fit};
+}
+
+void SceneRenderer::ShareNineSliceRasters(Runtime& runtime, const ObjectList& objects) {
+    sharedFits_.clear();
+    std::map<std::string, std::vector<float>> fits;
+    for (const SceneObject* object : objects) {
+        if (object->IsDestroyed() || !object->ui || !object->image ||
+            object->image->sliceBorder <= 0 || object->image->backdrop)
+            continue;
+        const Rect rect = runtime.Ui().ScreenRect(*object);
+        if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0)
+            continue;
+        // Large ones alone: a small picture's raster costs little.
+        const Vec2 size = UiPictureSize(runtime, *object, rect);
+        if (size.x * size.y < static_cast<float>(kKeepPreparedPixels)) continue;
+        const std::optional<Vec2> natural = runtime.Sprites().NaturalSize(object->image->sprite);
+        if (natural && natural->x > 0) fits[object->image->sprite].push_back(size.x / natural->x);
+    }
+    // Ascending, so that the search in UiPictureSize ends on the largest within reach.
+    for (auto& [name, list] : fits) std::sort(list.begin(), list.end());
+    sharedFits_ = std::move(fits);
 }
 
 void SceneRenderer::AddNineSlice(Runtime& runtime, const SceneObject& object, const Rect& rect,
@@ -719,6 +748,7 @@ void SceneRenderer::QueueScene(Runtime& runtime) {
     const float pixelsPerUnit =
         cameraUsable ? static_cast<float>(screen.height) / (2 * camera.orthographicHalfHeight) : 0;
     const ObjectList objects = runtime.ObjectsInHierarchyOrder();
+    ShareNineSliceRasters(runtime, objects);
     // Of the backdrops only the top-most one showing is made ready: it most likely hides the
     // rest, and each is a screen-sized raster (the other look's is made when it is chosen).
     const SceneObject* topBackdrop = nullptr;
@@ -831,6 +861,12 @@ bool SceneRenderer::Alive(const Picture& picture) const {
             if (cached.serial == picture.serial)
                 return cached.released || cached.texture == picture.texture;
     return texts_.Holds(picture.serial, picture.texture);
+}
+
+std::size_t SceneRenderer::RastersKept() const {
+    std::size_t count = 0;
+    for (const auto& [name, sizes] : vectors_) count += sizes.size();
+    return count;
 }
 
 bool SceneRenderer::PictureSize(const Picture& picture, int& width, int& height) {

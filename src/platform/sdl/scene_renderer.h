@@ -23,6 +23,7 @@ struct SDL_Texture;
 
 namespace sb {
 
+class ObjectList;
 class RasterWorker;
 class Runtime;
 class SceneObject;
@@ -72,6 +73,8 @@ class SceneRenderer {
     /// Vector rasters (and texts) a frame had to make (or wait for) itself because they were
     /// not ready yet or had been let go, for tests.
     int RastersMadeAtOnce() const { return rastersMadeAtOnce_; }
+    /// Vector rasters kept now, of every sprite and size, for tests.
+    std::size_t RastersKept() const;
     /// Rasters and texts let go because only copies of them made ahead are drawn (see
     /// ReleaseIfCopied), for tests.
     int PicturesReleased() const { return picturesReleased_; }
@@ -179,8 +182,12 @@ class SceneRenderer {
     /// Whether the command's picture drawn `width` x `height` needs no copy of its own.
     static bool CopyIsEnough(const DrawCommand& command, int width, int height);
     /// The size a UI image's picture is rasterised at: as drawn, or for a nine-sliced one as
-    /// large as its corners are drawn.
-    static Vec2 UiPictureSize(Runtime& runtime, const SceneObject& object, const Rect& rect);
+    /// large as its corners are drawn, or as another large one of the scene of up to twice
+    /// that size (see ShareNineSliceRasters).
+    Vec2 UiPictureSize(Runtime& runtime, const SceneObject& object, const Rect& rect) const;
+    /// Notes the sizes the scene's large nine-sliced pictures are drawn at, so that panels of
+    /// nearly one size share one raster (see UiPictureSize).
+    void ShareNineSliceRasters(Runtime& runtime, const ObjectList& objects);
     /// A UI label's pixel size; 0 when it cannot be drawn.
     static int UiPixelSize(Runtime& runtime, const TextLabel& label);
     /// Frees rasters of sizes no longer drawn.
@@ -301,6 +308,9 @@ class SceneRenderer {
     std::vector<const SceneObject*> backdrops_;
     /// Rasterises vector pictures ahead of need; made when first needed.
     std::unique_ptr<RasterWorker> worker_;
+    /// Per nine-sliced picture, the scales (raster to natural size) its large ones in the scene
+    /// are drawn at, ascending (see ShareNineSliceRasters); empty before the first scene.
+    std::map<std::string, std::vector<float>> sharedFits_;
     /// The scene load (Runtime::ScenesLoaded) and screen size the warm pictures are for.
     std::uint64_t warmedLoads_ = 0;
     Screen warmedScreen_;
