@@ -163,6 +163,70 @@ TEST(SceneWarming, PicturesAreTheSameMadeAtOnceOrAhead) {
     EXPECT_EQ(ahead.Draw(), expected) << "delivered by the worker";
 }
 
+// A hidden panel drawn only through copies made ahead keeps the copies, not its raster and
+// text as well; they come back, the same, once the panel is drawn another way (a new tint).
+TEST(SceneWarming, AHiddenPanelKeepsOnlyItsCopiesUntilDrawnOtherwise) {
+    const Color gold{1, 0.85f, 0.2f, 1};
+    const Color pressed{0.7f, 0.6f, 0.8f, 0.9f};
+    Drawn plain;
+    ASSERT_TRUE(plain.Ready());
+    BuildPanels(plain.Game());
+    plain.Game().FindByName("Label")->text->color = gold;
+    plain.Game().FindByName("Panel")->SetActive(true);
+    const std::vector<std::uint32_t> opened = plain.Draw();
+
+    Drawn drawn;
+    drawn.Game().LoadSceneNow(0);
+    drawn.Game().FindByName("Label")->text->color = gold;
+    drawn.FramesUntilWarm();
+    EXPECT_EQ(drawn.Scene().PicturesReleased(), 2) << "the panel's raster and its label";
+    const int rasters = drawn.Scene().RastersMadeAtOnce();
+    drawn.Game().FindByName("Panel")->SetActive(true);
+    EXPECT_EQ(drawn.Draw(), opened);
+    EXPECT_EQ(drawn.Scene().RastersMadeAtOnce(), rasters) << "its first frame draws the copies";
+
+    for (Drawn* each : {&plain, &drawn}) {
+        each->Game().FindByName("Panel")->image->color = pressed;
+        for (int frame = 0; frame < 3; ++frame) each->Draw();
+    }
+    EXPECT_EQ(drawn.Draw(), plain.Draw());
+    EXPECT_EQ(drawn.Scene().RastersMadeAtOnce(), rasters + 1) << "the raster came back once";
+}
+
+// Large panels of one nine-sliced picture share the raster of the largest one up to twice their
+// size (sizes in reference units: a quarter as many pixels), the one the frame then draws from;
+// one much smaller still gets a raster of its own.
+TEST(SceneWarming, LargePanelsOfNearlyOneSizeShareARaster) {
+    const struct {
+        float second;
+        std::size_t rasters;
+    } cases[] = {{1500, 1}, {1100, 1}, {900, 2}, {300, 2}};
+    for (const auto& each : cases) {
+        Drawn drawn;
+        ASSERT_TRUE(drawn.Ready());
+        drawn.Game().AddScene(2, "Panels", [&](Runtime& game) {
+            game.Sprites().AddVector("Frame", Badge("#4080c0"));
+            SceneObject& canvas = game.CreateObject("Canvas");
+            canvas.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+            const auto panel = [&](const char* name, Vec2 at, float side) {
+                SceneObject& made = game.CreateObject(name, &canvas);
+                made.ui = Box(at, {side, side});
+                made.image = Image{"Frame", {1, 0.9f, 0.8f, 1}};
+                made.image->sliceBorder = 12;
+            };
+            panel("Large", {-300, 0}, 2000);
+            panel("Second", {500, 0}, each.second);
+        });
+        drawn.Game().LoadSceneNow(2);
+        drawn.FramesUntilWarm();
+        EXPECT_EQ(drawn.Scene().RastersKept(), each.rasters) << each.second;
+        const int rasters = drawn.Scene().RastersMadeAtOnce();
+        drawn.Draw();
+        EXPECT_EQ(drawn.Scene().RastersMadeAtOnce(), rasters) << each.second;
+        EXPECT_EQ(drawn.Scene().RastersKept(), each.rasters) << each.second;
+    }
+}
+
 // After a scene switch the last frame may stay on screen while the new scene's pictures are
 // made, but only for a moment, and the new scene is then drawn whole and right.
 TEST(SceneWarming, ASceneSwitchShowsTheNewSceneSoon) {

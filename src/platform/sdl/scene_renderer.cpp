@@ -138,6 +138,8 @@ constexpr std::chrono::microseconds kWarmBudget{600};
 constexpr int kMostHeldFrames = 45;
 // The largest copy at drawn size and colour made ahead, as a share of the screen.
 constexpr float kLargestWarmCopy = 0.25f;
+// How much larger than its own a nine-sliced picture's shared raster may be (see UiPictureSize).
+constexpr float kMostSharedShrink = 2.0f;
 
 }  // namespace
 
@@ -286,6 +288,8 @@ SceneRenderer::Picture SceneRenderer::VectorPicture(Runtime& runtime, const std:
             ++rastersMadeAtOnce_;
             Upload(runtime, name, cached, worker_->Collect(std::exchange(cached.ticket, 0)));
         }
+        if (cached.released)
+            return {nullptr, cached.serial, cached.opaque, {}, true, cached.width, cached.height};
         return cached.texture ? Picture{cached.texture, cached.serial, cached.opaque, {}} : white_;
     }
     VectorTexture made{vector.version, side, nullptr, frames_, NextTextureSerial()};
@@ -300,6 +304,8 @@ void SceneRenderer::Upload(Runtime& runtime, const std::string& name, VectorText
     std::string error = std::move(raster.error);
     if (SDL_Surface* surface = raster.pixels) {
         made.opaque = raster.opaque;
+        made.width = surface->w;
+        made.height = surface->h;
         // Written straight into the texture in the window's layout: no third copy on the way,
         // and a backdrop drawn one to one from it takes the fast blitter. (Pixels from the
         // worker are in that layout already and only copied.)
@@ -388,7 +394,7 @@ SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std:
 
 void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float degrees, Color color,
                                bool flipX, bool flipY, SDL_Rect source) {
-    if (!picture.texture || !Finite(centre) || !Finite(size) || !std::isfinite(degrees)) return;
+    if (!Drawable(picture) || !Finite(centre) || !Finite(size) || !std::isfinite(degrees)) return;
     if (size.x <= 0 || size.y <= 0) return;
     // Whatever lies wholly off screen is skipped; that also keeps absurd coordinates away from
     // the renderer's integer maths.
@@ -410,7 +416,8 @@ void SceneRenderer::AddPicture(Picture picture, Vec2 centre, Vec2 size, float de
     list_->Push(command);
 }
 
-Vec2 SceneRenderer::UiPictureSize(Runtime& runtime, const SceneObject& object, const Rect& rect) {
+Vec2 SceneRenderer::UiPictureSize(Runtime& runtime, const SceneObject& object,
+                                  const Rect& rect) const {
     const Image& image = *object.image;
     const Vec2 size{rect.Width(), rect.Height()};
     if (image.sliceBorder <= 0 || object.Rotation() != 0) return size;
@@ -418,8 +425,34 @@ Vec2 SceneRenderer::UiPictureSize(Runtime& runtime, const SceneObject& object, c
     const NineSlice slice{size, natural.value_or(Vec2{}), image.sliceBorder};
     if (slice.RectBorder() < 1) return size;
     // The picture at the size its corners are drawn: as large as fits the rectangle.
-    const float fit = std::min(size.x / natural->x, size.y / natural->y);
+    float fit = std::min(size.x / natural->x, size.y / natural->y);
+    // Panels of nearly one size share the largest one's raster, each a screen's worth of
+    // pixels otherwise; its corners drawn at most half as large still look smooth.
+    if (const auto shared = sharedFits_.find(image.sprite); shared != sharedFits_.end())
+        for (const float larger : shared->second)
+            if (larger >= fit && larger <= fit * kMostSharedShrink) fit = larger;
     return {natural->x * fit, natural->y * fit};
+}
+
+void SceneRenderer::ShareNineSliceRasters(Runtime& runtime, const ObjectList& objects) {
+    sharedFits_.clear();
+    std::map<std::string, std::vector<float>> fits;
+    for (const SceneObject* object : objects) {
+        if (object->IsDestroyed() || !object->ui || !object->image ||
+            object->image->sliceBorder <= 0 || object->image->backdrop)
+            continue;
+        const Rect rect = runtime.Ui().ScreenRect(*object);
+        if (!Finite(rect.min) || !Finite(rect.max) || rect.Width() <= 0 || rect.Height() <= 0)
+            continue;
+        // Large ones alone: a small picture's raster costs little.
+        const Vec2 size = UiPictureSize(runtime, *object, rect);
+        if (size.x * size.y < static_cast<float>(kKeepPreparedPixels)) continue;
+        const std::optional<Vec2> natural = runtime.Sprites().NaturalSize(object->image->sprite);
+        if (natural && natural->x > 0) fits[object->image->sprite].push_back(size.x / natural->x);
+    }
+    // Ascending, so that the search in UiPictureSize ends on the largest within reach.
+    for (auto& [name, list] : fits) std::sort(list.begin(), list.end());
+    sharedFits_ = std::move(fits);
 }
 
 void SceneRenderer::AddNineSlice(Runtime& runtime, const SceneObject& object, const Rect& rect,
@@ -439,10 +472,7 @@ void SceneRenderer::AddNineSlice(Runtime& runtime, const SceneObject& object, co
         SpritePicture(runtime, image.sprite, UiPictureSize(runtime, object, rect));
     int width = 0;
     int height = 0;
-    if (!picture.texture ||
-        SDL_QueryTexture(picture.texture, nullptr, nullptr, &width, &height) != 0 || width < 3 ||
-        height < 3)
-        return;
+    if (!PictureSize(picture, width, height) || width < 3 || height < 3) return;
     const float cut = slice.PictureBorder();
     const int cutX =
         std::clamp(static_cast<int>(std::lround(cut * width / natural->x)), 1, (width - 1) / 2);
@@ -477,10 +507,7 @@ void SceneRenderer::AddBackdrop(Runtime& runtime, const SceneObject& object) {
         SpritePicture(runtime, object.image->sprite, {rect.Width(), rect.Height()}, true);
     int width = 0;
     int height = 0;
-    if (!picture.texture ||
-        SDL_QueryTexture(picture.texture, nullptr, nullptr, &width, &height) != 0 || width <= 0 ||
-        height <= 0)
-        return;
+    if (!PictureSize(picture, width, height) || width <= 0 || height <= 0) return;
     // Cropped to the rectangle's shape around the middle, so the picture is never stretched.
     const float shape = rect.Width() / rect.Height();
     SDL_Rect source{0, 0, width, height};
@@ -507,7 +534,7 @@ bool SceneRenderer::HidesScreen(Runtime& runtime, const SceneObject& object) {
     // The same raster AddBackdrop draws.
     const Picture picture =
         SpritePicture(runtime, object.image->sprite, {rect.Width(), rect.Height()}, true);
-    return picture.texture && (picture.flat ? (*picture.flat & 0xff) == 255 : picture.opaque);
+    return Drawable(picture) && (picture.flat ? (*picture.flat & 0xff) == 255 : picture.opaque);
 }
 
 void SceneRenderer::AddSprite(Runtime& runtime, const SceneObject& object, float pixelsPerUnit) {
@@ -598,7 +625,7 @@ void SceneRenderer::AddWorldText(Runtime& runtime, const SceneObject& object) {
                    label.align, 0, label.monospace, label.display);
     if (!entry) return;
     const Vec2 centre = camera.WorldToScreen(XY(object.Position()), screen);
-    AddPicture({entry->texture, entry->serial, false, {}}, centre,
+    AddPicture(TextPicture(*entry), centre,
                {static_cast<float>(entry->width), static_cast<float>(entry->height)},
                object.Rotation(), label.color, false, false);
 }
@@ -672,9 +699,8 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
                 if (!entry) continue;
                 const Vec2 partSize{static_cast<float>(entry->width),
                                     static_cast<float>(entry->height)};
-                AddPicture({entry->texture, entry->serial, false, {}},
-                           {rect.min.x + left + partSize.x * 0.5f, centre.y}, partSize, degrees,
-                           label.color, false, false);
+                AddPicture(TextPicture(*entry), {rect.min.x + left + partSize.x * 0.5f, centre.y},
+                           partSize, degrees, label.color, false, false);
             }
             return;
         }
@@ -686,8 +712,8 @@ void SceneRenderer::AddUi(Runtime& runtime, const SceneObject& object, const Sce
         float x = centre.x;
         if (label.align == TextAlign::Left) x = rect.min.x + textSize.x * 0.5f;
         if (label.align == TextAlign::Right) x = rect.max.x - textSize.x * 0.5f;
-        AddPicture({entry->texture, entry->serial, false, {}}, {x, centre.y}, textSize, degrees,
-                   label.color, false, false);
+        AddPicture(TextPicture(*entry), {x, centre.y}, textSize, degrees, label.color, false,
+                   false);
     }
 }
 
@@ -724,6 +750,7 @@ void SceneRenderer::QueueScene(Runtime& runtime) {
     const float pixelsPerUnit =
         cameraUsable ? static_cast<float>(screen.height) / (2 * camera.orthographicHalfHeight) : 0;
     const ObjectList objects = runtime.ObjectsInHierarchyOrder();
+    ShareNineSliceRasters(runtime, objects);
     // Of the backdrops only the top-most one showing is made ready: it most likely hides the
     // rest, and each is a screen-sized raster (the other look's is made when it is chosen).
     const SceneObject* topBackdrop = nullptr;
@@ -817,8 +844,12 @@ void SceneRenderer::Rehearse(Runtime& runtime, bool shown) {
         // as long as the scene lasts: made when it first shows, as before.
         if (!PreparedSize(c, width, height) || CopyIsEnough(c, width, height) ||
             static_cast<float>(width) * static_cast<float>(height) >
-                kLargestWarmCopy * screenWidth_ * screenHeight_)
+                kLargestWarmCopy * screenWidth_ * screenHeight_) {
+            drawnAsIs_.insert(c.picture.serial);
             continue;
+        }
+        // What shows now is drawn every frame, pressed and focused too: its raster stays.
+        (shown ? drawnAsIs_ : copiedOnly_).insert(c.picture.serial);
         if (const auto it = prepared_.find(PreparedKeyOf(c, width, height)); it != prepared_.end())
             it->second.kept = true;
         else
@@ -834,14 +865,73 @@ bool SceneRenderer::Alive(const Picture& picture) const {
         if (sprite.serial == picture.serial) return sprite.texture == picture.texture;
     for (const auto& [name, sizes] : vectors_)
         for (const VectorTexture& cached : sizes)
-            if (cached.serial == picture.serial) return cached.texture == picture.texture;
+            if (cached.serial == picture.serial)
+                return cached.released || cached.texture == picture.texture;
     return texts_.Holds(picture.serial, picture.texture);
+}
+
+std::size_t SceneRenderer::RastersKept() const {
+    std::size_t count = 0;
+    for (const auto& [name, sizes] : vectors_) count += sizes.size();
+    return count;
+}
+
+bool SceneRenderer::PictureSize(const Picture& picture, int& width, int& height) {
+    if (picture.released) {
+        width = picture.width;
+        height = picture.height;
+        return true;
+    }
+    return picture.texture &&
+           SDL_QueryTexture(picture.texture, nullptr, nullptr, &width, &height) == 0;
+}
+
+SceneRenderer::Picture SceneRenderer::TextPicture(const TextCache::Entry& entry) {
+    return {entry.texture, entry.serial, false, {}, entry.released, entry.width, entry.height};
+}
+
+SDL_Texture* SceneRenderer::Restored(const Picture& picture) {
+    if (!picture.released) return picture.texture;
+    for (auto& [name, sizes] : vectors_)
+        for (VectorTexture& cached : sizes) {
+            if (cached.serial != picture.serial) continue;
+            if (!cached.released) return cached.texture;
+            const VectorImage* vector = runtime_ ? runtime_->Sprites().FindVector(name) : nullptr;
+            if (!vector || vector->version != cached.version) return nullptr;
+            cached.released = false;
+            ++rastersMadeAtOnce_;
+            Upload(*runtime_, name, cached, VectorRaster::Draw(vector->svg, cached.side, false));
+            return cached.texture;
+        }
+    ++rastersMadeAtOnce_;
+    return texts_.Restore(picture.serial);
+}
+
+void SceneRenderer::ReleaseIfCopied(std::uint64_t serial) {
+    if (!copiedOnly_.contains(serial) || drawnAsIs_.contains(serial)) return;
+    // Its last copy first: the raster goes as soon as nothing made ahead needs it, so the
+    // hidden panels' rasters and their copies are never all there at once.
+    for (std::size_t i = warmNext_; i < warmPrepared_.size(); ++i)
+        if (warmPrepared_[i].command.picture.serial == serial) return;
+    for (auto& [name, sizes] : vectors_)
+        for (VectorTexture& cached : sizes) {
+            if (cached.serial != serial) continue;
+            if (!cached.kept || !cached.texture || cached.ticket != 0) return;
+            SDL_DestroyTexture(cached.texture);
+            cached.texture = nullptr;
+            cached.released = true;
+            ++picturesReleased_;
+            return;
+        }
+    if (texts_.Release(serial)) ++picturesReleased_;
 }
 
 void SceneRenderer::ForgetWarm(bool sceneChanged) {
     warmPrepared_.clear();
     warmNext_ = 0;
     rehearsed_[0] = rehearsed_[1] = false;
+    copiedOnly_.clear();
+    drawnAsIs_.clear();
     for (auto& [key, prepared] : prepared_) prepared.kept = false;
     if (worker_) worker_->Clear();
     for (auto it = vectors_.begin(); it != vectors_.end();) {
@@ -922,6 +1012,7 @@ bool SceneRenderer::Warm(Runtime& runtime) {
             !MakePrepared(job.command, job.width, job.height, key))
             continue;
         prepared_[key].kept = true;
+        ReleaseIfCopied(job.command.picture.serial);
     }
     soon = soon || (warmNext_ < warmPrepared_.size() && warmPrepared_[warmNext_].soon);
     // The last frame stays on screen while what the new scene shows at once is on its way.
@@ -1030,7 +1121,7 @@ SceneRenderer::PreparedKey SceneRenderer::PreparedKeyOf(const DrawCommand& c, in
 bool SceneRenderer::CopyIsEnough(const DrawCommand& c, int width, int height) {
     int pictureWidth = 0;
     int pictureHeight = 0;
-    SDL_QueryTexture(c.picture.texture, nullptr, nullptr, &pictureWidth, &pictureHeight);
+    PictureSize(c.picture, pictureWidth, pictureHeight);
     const bool even = EvenAlpha(c).has_value();
     const bool white =
         c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && (c.tint.a == 255 || even);
@@ -1078,6 +1169,8 @@ SceneRenderer::PreparedTexture* SceneRenderer::Prepared(const DrawCommand& c, in
 
 SceneRenderer::PreparedTexture* SceneRenderer::MakePrepared(const DrawCommand& c, int width,
                                                             int height, const PreparedKey& key) {
+    SDL_Texture* source = Restored(c.picture);
+    if (!source) return nullptr;
     const bool even = EvenAlpha(c).has_value();
     // Without an alpha channel an even picture is blended at one alpha for all its pixels,
     // about three times as fast as pixel by pixel.
@@ -1086,9 +1179,9 @@ SceneRenderer::PreparedTexture* SceneRenderer::MakePrepared(const DrawCommand& c
     if (!texture) return nullptr;
     // Copied, not blended, so the picture keeps its own transparency for the blend onto the
     // screen later.
-    SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetTextureAlphaMod(c.picture.texture, even ? 255 : c.tint.a);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(source, even ? 255 : c.tint.a);
     // A one-colour picture (a panel's shade) stretched over a large copy costs SDL's scaled
     // copy for every pixel, most of the frame a panel opens on: its one pixel is made by the
     // same copy and then filled in.
@@ -1098,14 +1191,14 @@ SceneRenderer::PreparedTexture* SceneRenderer::MakePrepared(const DrawCommand& c
                                  SDL_TEXTUREACCESS_TARGET, 1, 1)
              : nullptr;
     bool drawn = SDL_SetRenderTarget(renderer_, onePixel ? onePixel : texture) == 0 &&
-                 SDL_RenderCopyEx(renderer_, c.picture.texture, c.Source(), nullptr, 0, nullptr,
+                 SDL_RenderCopyEx(renderer_, source, c.Source(), nullptr, 0, nullptr,
                                   static_cast<SDL_RendererFlip>(c.flip)) == 0;
     if (onePixel) {
         drawn = drawn && FillFromPixel(texture, even ? kOpaqueFormat : kTextureFormat);
         SDL_DestroyTexture(onePixel);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     if (!drawn) {
         SDL_DestroyTexture(texture);
         return nullptr;
@@ -1198,13 +1291,13 @@ bool SceneRenderer::PreparedSize(const DrawCommand& c, int& width, int& height) 
     // Whole pixels cut the way SDL's software renderer cuts them, so nothing moves.
     width = static_cast<int>(c.target.w);
     height = static_cast<int>(c.target.h);
-    return prepare_ && c.picture.texture && width > 0 && height > 0 &&
+    return prepare_ && Drawable(c.picture) && width > 0 && height > 0 &&
            width * height <= kMaxPreparedPixels;
 }
 
 void SceneRenderer::Issue(const DrawCommand& c) {
     const DrawList& list = *list_;
-    if (!c.picture.texture) {
+    if (!Drawable(c.picture)) {
         SDL_RenderGeometry(renderer_, nullptr, list.vertices.data() + c.firstVertex, c.vertexCount,
                            nullptr, 0);
         return;
@@ -1248,12 +1341,14 @@ void SceneRenderer::Issue(const DrawCommand& c) {
             SDL_RenderCopyEx(renderer_, ready, nullptr, &at, c.degrees, nullptr, SDL_FLIP_NONE);
         return;
     }
-    SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
-    SDL_SetTextureBlendMode(c.picture.texture, blend);
-    SDL_RenderCopyExF(renderer_, c.picture.texture, c.Source(), &c.target, c.degrees, nullptr,
+    SDL_Texture* texture = Restored(c.picture);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(texture, c.tint.a);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_RenderCopyExF(renderer_, texture, c.Source(), &c.target, c.degrees, nullptr,
                       static_cast<SDL_RendererFlip>(c.flip));
-    SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 bool SceneRenderer::Clipped(const DrawCommand& c) const {
@@ -1367,12 +1462,16 @@ std::size_t SceneRenderer::ComposedBackdrops() {
     // picture as large as this one.
     for (std::size_t i = 0; drawn && i < count; ++i) {
         const DrawCommand& c = list.commands[i];
-        SDL_SetTextureColorMod(c.picture.texture, c.tint.r, c.tint.g, c.tint.b);
-        SDL_SetTextureAlphaMod(c.picture.texture, c.tint.a);
-        SDL_SetTextureBlendMode(c.picture.texture,
-                                i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        drawn = SDL_RenderCopyF(renderer_, c.picture.texture, c.Source(), &c.target) == 0;
-        SDL_SetTextureBlendMode(c.picture.texture, SDL_BLENDMODE_BLEND);
+        SDL_Texture* texture = Restored(c.picture);
+        if (!texture) {
+            drawn = false;
+            break;
+        }
+        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(texture, c.tint.a);
+        SDL_SetTextureBlendMode(texture, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        drawn = SDL_RenderCopyF(renderer_, texture, c.Source(), &c.target) == 0;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!drawn) {
@@ -1387,17 +1486,24 @@ std::size_t SceneRenderer::ComposedBackdrops() {
 
 void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
     // Drawn whole and complete: whatever is not ready yet is made at once.
+    runtime_ = &runtime;
     Warm(runtime);
     Prepare(runtime, pressed);
     Submit(false);
+    runtime_ = nullptr;
 }
 
 bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) {
-    if (Warm(runtime)) return false;
-    Prepare(runtime, pressed);
-    if (drawnValid_ && digest_ == drawn_) return false;
-    Submit(true);
-    return true;
+    runtime_ = &runtime;
+    const bool drawn = [&] {
+        if (Warm(runtime)) return false;
+        Prepare(runtime, pressed);
+        if (drawnValid_ && digest_ == drawn_) return false;
+        Submit(true);
+        return true;
+    }();
+    runtime_ = nullptr;
+    return drawn;
 }
 
 }  // namespace sb

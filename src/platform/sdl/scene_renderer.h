@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/geometry.h"
 #include "platform/reusing_map.h"
+#include "platform/sdl/text_cache.h"
 #include "platform/sdl/turned_blit.h"
 
 struct SDL_Renderer;
@@ -22,10 +23,10 @@ struct SDL_Texture;
 
 namespace sb {
 
+class ObjectList;
 class RasterWorker;
 class Runtime;
 class SceneObject;
-class TextCache;
 class VectorRaster;
 struct Image;
 struct TextLabel;
@@ -69,9 +70,14 @@ class SceneRenderer {
     /// drawn whole. Presenting only this part is enough.
     const std::vector<SDL_Rect>* LastChange() const { return partial_ ? &change_ : nullptr; }
 
-    /// Vector rasters a frame had to make (or wait for) itself because they were not ready
-    /// yet, for tests.
+    /// Vector rasters (and texts) a frame had to make (or wait for) itself because they were
+    /// not ready yet or had been let go, for tests.
     int RastersMadeAtOnce() const { return rastersMadeAtOnce_; }
+    /// Vector rasters kept now, of every sprite and size, for tests.
+    std::size_t RastersKept() const;
+    /// Rasters and texts let go because only copies of them made ahead are drawn (see
+    /// ReleaseIfCopied), for tests.
+    int PicturesReleased() const { return picturesReleased_; }
 
   private:
     struct DrawCommand;
@@ -111,6 +117,11 @@ class SceneRenderer {
         bool kept = false;
         /// Shown by the scene's first frame, which waits for it when it can.
         bool soon = false;
+        /// Its texture let go while only copies of it are drawn (see ReleaseIfCopied);
+        /// made again at once when it is drawn as it is. `width` x `height`: its size then.
+        bool released = false;
+        int width = 0;
+        int height = 0;
     };
     /// A texture and what tells it apart from every other: addresses of freed textures come
     /// back for new pictures, serials never do.
@@ -121,6 +132,12 @@ class SceneRenderer {
         bool opaque = false;
         /// All its pixels alike, this colour (0xRRGGBBAA): drawn upright it is a filled rectangle.
         std::optional<std::uint32_t> flat;
+        /// A vector raster whose texture was let go (`texture` null): its copies at drawn size
+        /// are still drawn, and `Restored` makes it again for anything else. `width` x `height`
+        /// is its size in pixels (only set when released; otherwise the texture's).
+        bool released = false;
+        int width = 0;
+        int height = 0;
     };
     /// The texture of a library sprite drawn `pixels` large; the plain white one (with one log
     /// line) when the library has no usable picture of that name. A vector sprite is rasterised
@@ -146,13 +163,31 @@ class SceneRenderer {
     /// Writes the frame the scene's shown (or hidden) objects would draw, and queues the
     /// copies of its pictures that would be kept ready (see Prepared) to be made ahead.
     void Rehearse(Runtime& runtime, bool shown);
-    /// Whether a picture's texture still exists (it is named by its serial).
+    /// Whether a picture's texture still exists (it is named by its serial); a released raster
+    /// counts, since it can be made again.
     bool Alive(const Picture& picture) const;
+    /// Whether the picture can be drawn: it has a texture, or is a released raster.
+    static bool Drawable(const Picture& picture) { return picture.texture || picture.released; }
+    /// A picture's size in pixels; false when it has none.
+    static bool PictureSize(const Picture& picture, int& width, int& height);
+    /// A text's picture, released or not.
+    static Picture TextPicture(const TextCache::Entry& entry);
+    /// The picture's texture, a released raster or text made again at once (from the raster cache
+    /// when it holds it); null when it cannot be made.
+    SDL_Texture* Restored(const Picture& picture);
+    /// Lets go of the texture of a raster or text that only hidden panels draw, and only through
+    /// copies made ahead, once the last of those copies is made: a raster and its copies at drawn
+    /// size would otherwise both stay for as long as the scene lasts.
+    void ReleaseIfCopied(std::uint64_t serial);
     /// Whether the command's picture drawn `width` x `height` needs no copy of its own.
     static bool CopyIsEnough(const DrawCommand& command, int width, int height);
     /// The size a UI image's picture is rasterised at: as drawn, or for a nine-sliced one as
-    /// large as its corners are drawn.
-    static Vec2 UiPictureSize(Runtime& runtime, const SceneObject& object, const Rect& rect);
+    /// large as its corners are drawn, or as another large one of the scene of up to twice
+    /// that size (see ShareNineSliceRasters).
+    Vec2 UiPictureSize(Runtime& runtime, const SceneObject& object, const Rect& rect) const;
+    /// Notes the sizes the scene's large nine-sliced pictures are drawn at, so that panels of
+    /// nearly one size share one raster (see UiPictureSize).
+    void ShareNineSliceRasters(Runtime& runtime, const ObjectList& objects);
     /// A UI label's pixel size; 0 when it cannot be drawn.
     static int UiPixelSize(Runtime& runtime, const TextLabel& label);
     /// Frees rasters of sizes no longer drawn.
@@ -275,14 +310,25 @@ class SceneRenderer {
     std::vector<const SceneObject*> backdrops_;
     /// Rasterises vector pictures ahead of need; made when first needed.
     std::unique_ptr<RasterWorker> worker_;
+    /// Per nine-sliced picture, the scales (raster to natural size) its large ones in the scene
+    /// are drawn at, ascending (see ShareNineSliceRasters); empty before the first scene.
+    std::map<std::string, std::vector<float>> sharedFits_;
     /// The scene load (Runtime::ScenesLoaded) and screen size the warm pictures are for.
     std::uint64_t warmedLoads_ = 0;
     Screen warmedScreen_;
     /// Frames the last one has stayed on screen over a new scene (see Warm).
     int heldFrames_ = 0;
     int rastersMadeAtOnce_ = 0;
+    int picturesReleased_ = 0;
     /// Whether the copies for the shown [0] and the hidden [1] objects are queued.
     bool rehearsed_[2] = {false, false};
+    /// Serials of pictures the hidden panels would draw through copies made ahead, and of those
+    /// a rehearsed frame draws as they are (shown now, or not copied): only the first kind,
+    /// never the second, may be released.
+    std::set<std::uint64_t> copiedOnly_;
+    std::set<std::uint64_t> drawnAsIs_;
+    /// The runtime being drawn, while Draw or DrawIfChanged runs (see Restored).
+    Runtime* runtime_ = nullptr;
     struct WarmCopy;
     /// Copies to make ahead, from `warmNext_` on.
     std::vector<WarmCopy> warmPrepared_;

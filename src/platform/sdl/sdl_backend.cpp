@@ -80,8 +80,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
     // a scaled copy. glibc's default raises its threshold for handing such blocks to the system
     // each time one is freed, after which they are carved from the heap and their pages stay
     // resident after every scene switch (about 8 MB more). A fixed threshold keeps them mapped
-    // on their own and returned when freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // on their own and returned when freed. It is low: the small pictures every scene makes and
+    // drops (labels, buttons' copies) otherwise leave holes among what stays, and the heap grew
+    // by a few MB over ten minutes of scene switches. Frames drawn in play allocate next to
+    // nothing, so the system calls cost only where pictures are made.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024);
 #endif
     // Fontconfig reads its configuration and caches for several milliseconds, longer than the
     // window takes to open. On a later start the fonts it found last time are used at once, and

@@ -132,7 +132,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     const KeyLess::View view{text, pixelSize, bold, align, wrapWidth, face};
     if (const auto it = entries_.find(view); it != entries_.end()) {
         it->second.usedThisFrame = true;
-        return it->second.texture ? &it->second : nullptr;
+        return it->second.texture || it->second.released ? &it->second : nullptr;
     }
     // A failure is remembered too (as an entry without texture), so a text the font cannot
     // render is not retried every frame.
@@ -146,22 +146,51 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
         madeFace = face;
     });
     Entry& entry = made->second;
+    if (!Render(made->first, entry)) return nullptr;
+    entry.serial = NextTextureSerial();
+    return &entry;
+}
+
+bool TextCache::Render(const Key& key, Entry& entry) {
+    const auto& [text, pixelSize, bold, align, wrapWidth, face] = key;
     TTF_Font* font = Font(pixelSize, bold, face);
-    if (!font) return nullptr;
+    if (!font) return false;
     TTF_SetFontWrappedAlign(font, WrapAlign(align));
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, std::get<0>(made->first).c_str(),
-                                                          white, static_cast<Uint32>(wrapWidth));
-    if (!surface) return nullptr;
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+    if (!surface) return false;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.width = surface->w;
     entry.height = surface->h;
     SDL_FreeSurface(surface);
-    if (!entry.texture) return nullptr;
+    if (!entry.texture) return false;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    entry.serial = NextTextureSerial();
     ++renders_;
-    return &entry;
+    return true;
+}
+
+bool TextCache::Release(std::uint64_t serial) {
+    for (auto& [key, entry] : entries_) {
+        if (entry.serial != serial) continue;
+        if (!entry.kept || !entry.texture) return false;
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+        entry.released = true;
+        return true;
+    }
+    return false;
+}
+
+SDL_Texture* TextCache::Restore(std::uint64_t serial) {
+    for (auto& [key, entry] : entries_) {
+        if (entry.serial != serial) continue;
+        if (!entry.released) return entry.texture;
+        entry.released = false;
+        // The same text at the same size renders the same pixels: its copies still fit.
+        return Render(key, entry) ? entry.texture : nullptr;
+    }
+    return nullptr;
 }
 
 void TextCache::Warm(std::string_view text, int pixelSize, bool bold, TextAlign align,

@@ -32,6 +32,9 @@ class TextCache {
         bool usedThisFrame = true;
         /// Rendered ahead (see Warm): kept, shown or not, until ForgetWarm.
         bool kept = false;
+        /// Its texture let go (see Release): `texture` is null, `width`, `height` and `serial`
+        /// still hold, and Restore renders it again.
+        bool released = false;
     };
 
     /// Fonts are opened lazily, per size, from the files; an empty fixed-width or display file
@@ -66,8 +69,15 @@ class TextCache {
     /// Forgets the queue and drops the texts rendered ahead that no frame used since.
     void ForgetWarm();
 
-    /// Whether the text with this serial is still kept, as `texture`.
+    /// Whether the text with this serial is still kept, as `texture` (null for a released one).
     bool Holds(std::uint64_t serial, const SDL_Texture* texture) const;
+    /// Lets go of the texture of a text rendered ahead, when the renderer only draws a copy of
+    /// it; the entry stays, and Get keeps returning it (released, without texture). False when
+    /// no such text is kept with a texture.
+    bool Release(std::uint64_t serial);
+    /// The texture of the text with this serial, a released one rendered again (same serial and
+    /// size); null when there is none or it cannot be rendered.
+    SDL_Texture* Restore(std::uint64_t serial);
 
     /// Textures rendered so far, for tests.
     int RenderCount() const { return renders_; }
@@ -93,6 +103,8 @@ class TextCache {
     };
     using FontKey = std::tuple<int, bool, Face>;
     TTF_Font* Font(int pixelSize, bool bold, Face face);
+    /// Renders `key`'s text into `entry`'s texture, sizing it; false when it cannot.
+    bool Render(const Key& key, Entry& entry);
     void CloseFonts();
 
     SDL_Renderer* renderer_;
