@@ -845,11 +845,11 @@ void SceneRenderer::Rehearse(Runtime& runtime, bool shown) {
         if (!PreparedSize(c, width, height) || CopyIsEnough(c, width, height) ||
             static_cast<float>(width) * static_cast<float>(height) >
                 kLargestWarmCopy * screenWidth_ * screenHeight_) {
-            drawnAsIs_.insert(c.picture.serial);
+            drawnAsIs_.Insert(c.picture.serial);
             continue;
         }
         // What shows now is drawn every frame, pressed and focused too: its raster stays.
-        (shown ? drawnAsIs_ : copiedOnly_).insert(c.picture.serial);
+        (shown ? drawnAsIs_ : copiedOnly_).Insert(c.picture.serial);
         if (const auto it = prepared_.find(PreparedKeyOf(c, width, height)); it != prepared_.end())
             it->second.kept = true;
         else
@@ -908,7 +908,7 @@ SDL_Texture* SceneRenderer::Restored(const Picture& picture) {
 }
 
 void SceneRenderer::ReleaseIfCopied(std::uint64_t serial) {
-    if (!copiedOnly_.contains(serial) || drawnAsIs_.contains(serial)) return;
+    if (!copiedOnly_.Contains(serial) || drawnAsIs_.Contains(serial)) return;
     // Its last copy first: the raster goes as soon as nothing made ahead needs it, so the
     // hidden panels' rasters and their copies are never all there at once.
     for (std::size_t i = warmNext_; i < warmPrepared_.size(); ++i)
@@ -930,8 +930,8 @@ void SceneRenderer::ForgetWarm(bool sceneChanged) {
     warmPrepared_.clear();
     warmNext_ = 0;
     rehearsed_[0] = rehearsed_[1] = false;
-    copiedOnly_.clear();
-    drawnAsIs_.clear();
+    copiedOnly_.Clear();
+    drawnAsIs_.Clear();
     for (auto& [key, prepared] : prepared_) prepared.kept = false;
     if (worker_) worker_->Clear();
     for (auto it = vectors_.begin(); it != vectors_.end();) {

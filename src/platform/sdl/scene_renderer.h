@@ -2,6 +2,7 @@
 
 #include <SDL_rect.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -246,6 +247,24 @@ class SceneRenderer {
     /// The surface this frame is drawn into when turned pictures can be blended into it.
     SDL_Surface* FrameSurface() const;
 
+    /// Picture serials, sorted, in room made once: filled while a scene is made ready, which
+    /// must not allocate in frames that only draw.
+    class SerialSet {
+      public:
+        SerialSet() { serials_.reserve(512); }
+        void Insert(std::uint64_t serial) {
+            const auto at = std::lower_bound(serials_.begin(), serials_.end(), serial);
+            if (at == serials_.end() || *at != serial) serials_.insert(at, serial);
+        }
+        bool Contains(std::uint64_t serial) const {
+            return std::binary_search(serials_.begin(), serials_.end(), serial);
+        }
+        void Clear() { serials_.clear(); }
+
+      private:
+        std::vector<std::uint64_t> serials_;
+    };
+
     SDL_Renderer* renderer_;
     TextCache& texts_;
     /// See the constructor.
@@ -325,8 +344,8 @@ class SceneRenderer {
     /// Serials of pictures the hidden panels would draw through copies made ahead, and of those
     /// a rehearsed frame draws as they are (shown now, or not copied): only the first kind,
     /// never the second, may be released.
-    std::set<std::uint64_t> copiedOnly_;
-    std::set<std::uint64_t> drawnAsIs_;
+    SerialSet copiedOnly_;
+    SerialSet drawnAsIs_;
     /// The runtime being drawn, while Draw or DrawIfChanged runs (see Restored).
     Runtime* runtime_ = nullptr;
     struct WarmCopy;
