@@ -13,6 +13,7 @@
 
 #include "platform/log.h"
 #include "platform/preference_file.h"
+#include "platform/replace_file.h"
 #include "platform/utf8.h"
 
 namespace sb {
@@ -134,13 +135,6 @@ bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
     return false;
 }
 
-void SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 void RemoveStaleTemporaries(const fs::path& directory) {
     std::error_code error;
     for (fs::directory_iterator it(directory, error), end; !error && it != end;
@@ -150,42 +144,6 @@ void RemoveStaleTemporaries(const fs::path& directory) {
             fs::remove(it->path(), error);
         error.clear();
     }
-}
-
-/// Replaces `target` with `text` so that a reader or a crash sees the old or the new file.
-/// Empty on success, else what went wrong.
-std::string ReplaceFile(const fs::path& target, const std::string& text) {
-    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    // A fresh name, created exclusively: nobody else's temporary file is truncated, and a link
-    // planted under a guessable name is never followed.
-    std::string temporary = (directory / (std::string(kTemporaryPrefix) + "-XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return "cannot create a file in " + directory.string() + ": " + ErrorText(errno);
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 0777);
-    const char* data = text.data();
-    std::size_t left = text.size();
-    int error = 0;
-    while (left > 0 && error == 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) {
-            error = errno;
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    // Flushed before the rename, so the new name never shows a file whose blocks are missing.
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return "cannot write " + target.string() + ": " + ErrorText(error);
-    }
-    SyncDirectory(directory);
-    return {};
 }
 
 /// "holds 2 values that are not 32-bit integers ("A", "B"), which read as absent"
@@ -306,7 +264,8 @@ void PreferenceStore::Load() {
     const bool startsEmpty = values_.empty();
     // The members that were fine go back at once, so the next start finds them.
     if (SetAside(target, what, startsEmpty) && !startsEmpty) {
-        const std::string failure = ReplaceFile(target, WritePreferenceFile(values_));
+        const std::string failure =
+            ReplaceFile(target, WritePreferenceFile(values_), kTemporaryPrefix);
         if (!failure.empty()) {
             writeFailing_ = true;
             Report("preferences: " + failure);
@@ -349,7 +308,7 @@ void PreferenceStore::Save(const std::string& key, std::optional<std::int32_t> v
                 }
             }
         }
-        failure = ReplaceFile(target, WritePreferenceFile(merged));
+        failure = ReplaceFile(target, WritePreferenceFile(merged), kTemporaryPrefix);
     }
     if (!failure.empty()) {
         if (!writeFailing_) Report("preferences: " + failure + "; the value is kept in memory");

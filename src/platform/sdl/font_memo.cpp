@@ -1,14 +1,12 @@
 #include "platform/sdl/font_memo.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 
+#include "platform/replace_file.h"
 #include "platform/sdl/raster_cache.h"
 
 namespace sb {
@@ -68,26 +66,11 @@ bool WriteFontMemo(const fs::path& memo, const FontFiles& fonts) {
     std::error_code error;
     fs::create_directories(memo.parent_path(), error);
     if (error) return false;
-    // Unique to this process, so two copies of the game starting at once never share it.
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%ld.new", static_cast<long>(::getpid()));
-    fs::path temporary = memo;
-    temporary += suffix;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        // A path that is not UTF-8 is written mangled: it names no file, so the next start
-        // asks fontconfig again.
-        out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, memo, error);
-    if (!error) return true;
-    fs::remove(temporary, error);
-    return false;
+    // A path that is not UTF-8 is written mangled: it names no file, so the next start asks
+    // fontconfig again.
+    const std::string text =
+        document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    return ReplaceFile(memo, text, ".fonts.json.tmp").empty();
 }
 
 }  // namespace sb

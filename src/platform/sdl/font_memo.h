@@ -20,8 +20,8 @@ std::filesystem::path DefaultFontMemo();
 /// empty reads as empty). nullopt for a missing, unreadable or malformed file, or a font gone.
 std::optional<FontFiles> ReadFontMemo(const std::filesystem::path& memo);
 
-/// Keeps `fonts` in `memo`, written whole under a temporary name and then renamed into place
-/// (its folder made when missing). False when it cannot be written; nothing is left behind.
+/// Keeps `fonts` in `memo`, replacing it whole (see ReplaceFile; its folder made when missing).
+/// False when it cannot be written; nothing is left behind.
 bool WriteFontMemo(const std::filesystem::path& memo, const FontFiles& fonts);
 
 }  // namespace sb

@@ -21,6 +21,7 @@ namespace sb {
 
 namespace {
 
+constexpr const char* kNoSansSerif = "no font found: fontconfig knows no sans-serif font";
 constexpr const char* kFontAdvice =
     " (install a sans-serif font, for example the package fonts-dejavu-core)";
 
@@ -118,7 +119,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
     }
     if (!backend->window_) return nullptr;
     if (fonts.regular.empty()) {
-        error = std::string("no font found: fontconfig knows no sans-serif font") + kFontAdvice;
+        error = std::string(kNoSansSerif) + kFontAdvice;
         return nullptr;
     }
     std::string ttfError;
@@ -138,7 +139,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
         backend->fontCheckDue_ = false;
         fonts = FindSansSerifFonts();
         if (fonts.regular.empty()) {
-            error = std::string("no font found: fontconfig knows no sans-serif font") + kFontAdvice;
+            error = std::string(kNoSansSerif) + kFontAdvice;
             return nullptr;
         }
         WriteFontMemo(config.fontMemo, fonts);
