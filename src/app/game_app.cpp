@@ -17,7 +17,6 @@
 
 #ifdef SPINBRAWL_HAS_WINDOW
 #include "app/window_run.h"
-#include "platform/sdl/svg_rasteriser.h"
 #endif
 
 namespace sb {
@@ -64,10 +63,6 @@ std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
                                   const std::function<void(Runtime&)>& prepareLog) {
     auto runtime = std::make_unique<Runtime>(PreferenceStore(), seed);
     if (prepareLog) prepareLog(*runtime);
-#ifdef SPINBRAWL_HAS_WINDOW
-    // Vector pictures answer alpha hit tests in headless runs too; drawing them needs no window.
-    runtime->Sprites().SetRasteriser(RasteriseSvg);
-#endif
     std::string note;
     const std::filesystem::path dir = options.prefsDir.empty()
                                           ? PreferenceStore::DefaultDirectory(&note)

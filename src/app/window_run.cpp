@@ -53,6 +53,13 @@ void PlayLoop(SdlBackend& backend, Runtime& runtime) {
         backend.PumpEvents(runtime, true);
         if (runtime.App().QuitRequested()) break;
         backend.SyncScreen(runtime);
+        // A new scene's first pictures are on their way: the last frame stays on screen (the
+        // loading screen) and the game waits, so nothing is played unseen.
+        if (backend.Loading(runtime)) {
+            first = true;
+            pacer.EndFrame();
+            continue;
+        }
         const double now = pacer.Now();
         const double step = first ? pacer.Period() : std::clamp(now - last, 0.0, kMaxFrameSeconds);
         last = now;

@@ -12,11 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "canvas.h"
 #include "platform/runtime.h"
-#include "platform/sdl/font_finder.h"
-#include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/svg_rasteriser.h"
-#include "platform/sdl/text_cache.h"
 #include "scenes/game_art.h"
 #include "scenes/game_state.h"
 #include "scenes/scene_list.h"
@@ -42,15 +40,9 @@ struct Mode {
 /// compared with and without one of its pieces.
 class DrawnScene {
   public:
-    DrawnScene(const Mode& mode, Shape shape) : runtime_(PreferenceStore(), 3) {
+    DrawnScene(const Mode& mode, Shape shape)
+        : runtime_(PreferenceStore(), 3), canvas_(shape.width, shape.height), shape_(shape) {
         ResetClassState();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, shape.width, shape.height, 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        std::string error;
-        started_ = TextCache::Start(error);
-        texts_ = std::make_unique<TextCache>(renderer_, FindSansSerifFonts());
-        scene_ = std::make_unique<SceneRenderer>(renderer_, *texts_);
         runtime_.Assets() =
             AssetFolder(std::filesystem::path(SPINBRAWL_TEST_DATA) / ".." / "assets");
         runtime_.Sprites().SetRasteriser(RasteriseSvg);
@@ -61,28 +53,12 @@ class DrawnScene {
         runtime_.LoadSceneNow(mode.scene);
         runtime_.Frame(1.0f / 60);
     }
-    ~DrawnScene() {
-        scene_.reset();
-        texts_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-        if (started_) TextCache::Stop();
-        ResetClassState();
-    }
+    ~DrawnScene() { ResetClassState(); }
 
     Runtime& Game() { return runtime_; }
-    bool Ready() const { return renderer_ && started_; }
+    bool Ready() const { return canvas_.Ready(); }
 
-    std::vector<std::uint32_t> Draw() {
-        scene_->Draw(runtime_);
-        SDL_RenderPresent(renderer_);
-        const auto* pixels = static_cast<const std::uint32_t*>(surface_->pixels);
-        std::vector<std::uint32_t> copy;
-        for (int y = 0; y < surface_->h; ++y)
-            copy.insert(copy.end(), pixels + y * surface_->pitch / 4,
-                        pixels + y * surface_->pitch / 4 + surface_->w);
-        return copy;
-    }
+    std::vector<std::uint32_t> Draw() { return canvas_.Draw(runtime_); }
 
     /// What changes when `hide` takes one piece away (and `show` puts it back).
     struct Change {
@@ -101,9 +77,9 @@ class DrawnScene {
         show();
         Change change;
         std::vector<double> ratios;
-        for (int y = 0; y < surface_->h; ++y) {
-            for (int x = 0; x < surface_->w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y * surface_->w + x);
+        for (int y = 0; y < shape_.height; ++y) {
+            for (int x = 0; x < shape_.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * shape_.width + x);
                 if (with[i] == without[i]) continue;
                 const bool in = x + 0.5f >= where.min.x - slack &&
                                 x + 0.5f <= where.max.x + slack &&
@@ -123,22 +99,19 @@ class DrawnScene {
         return change;
     }
 
-    /// The relative luminance of an RGBA32 pixel, 0 for black to 1 for white.
+    /// The relative luminance of an ARGB8888 pixel, 0 for black to 1 for white.
     static double Luminance(std::uint32_t pixel) {
         const auto linear = [](std::uint32_t byte) {
             const double c = static_cast<double>(byte & 255) / 255;
             return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * linear(pixel) + 0.7152 * linear(pixel >> 8) + 0.0722 * linear(pixel >> 16);
+        return 0.2126 * linear(pixel >> 16) + 0.7152 * linear(pixel >> 8) + 0.0722 * linear(pixel);
     }
 
   private:
     Runtime runtime_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    bool started_ = false;
-    std::unique_ptr<TextCache> texts_;
-    std::unique_ptr<SceneRenderer> scene_;
+    test::Canvas canvas_;
+    Shape shape_;
 };
 
 bool Shown(const SceneObject& object) {

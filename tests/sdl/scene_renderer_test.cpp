@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "canvas.h"
 #include "platform/runtime.h"
 #include "platform/sdl/font_finder.h"
-#include "platform/sdl/text_cache.h"
 
 namespace sb {
 namespace {
@@ -89,41 +89,20 @@ void BuildScene(Runtime& game) {
 }
 
 /// A scene renderer drawing into a plain surface laid out like a window's.
-struct Canvas {
-    explicit Canvas(SceneRenderer::Method method) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        const FontFiles fonts = FindSansSerifFonts();
-        texts = std::make_unique<TextCache>(renderer, fonts);
-        scene = std::make_unique<SceneRenderer>(renderer, *texts, method, surface);
-    }
-    ~Canvas() {
-        scene.reset();
-        texts.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    std::uint32_t At(int x, int y) const {
-        return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
-    }
-
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<TextCache> texts;
-    std::unique_ptr<SceneRenderer> scene;
+class Canvas : public test::Canvas {
+  public:
+    explicit Canvas(SceneRenderer::Method method) : test::Canvas(kWidth, kHeight, method) {}
+    SceneRenderer* const scene = &Scene();
 };
 
 class SceneRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(FindSansSerifFonts().regular.empty()) << "no sans-serif font installed";
-        std::string error;
-        ASSERT_TRUE(TextCache::Start(error)) << error;
         game.AddScene(0, "Pictures", BuildScene);
         game.ScreenSize() = {kWidth, kHeight};
         game.LoadSceneNow(0);
     }
-    void TearDown() override { TextCache::Stop(); }
 
     Runtime game;
 };

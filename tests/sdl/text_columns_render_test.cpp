@@ -5,10 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "canvas.h"
 #include "platform/runtime.h"
-#include "platform/sdl/font_finder.h"
-#include "platform/sdl/scene_renderer.h"
-#include "platform/sdl/text_cache.h"
 
 namespace sb {
 namespace {
@@ -25,12 +23,6 @@ constexpr float kRowHeight = 120;
 class ColumnPicture {
   public:
     explicit ColumnPicture(bool withColumns) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        std::string error;
-        started_ = TextCache::Start(error);
-        texts_ = std::make_unique<TextCache>(renderer_, FindSansSerifFonts());
-        SceneRenderer scene(renderer_, *texts_);
         Runtime runtime;
         runtime.AddScene(0, "Rows", [withColumns](Runtime& game) {
             for (int i = 0; i < 2; ++i) {
@@ -46,30 +38,19 @@ class ColumnPicture {
         });
         runtime.ScreenSize() = {kWidth, kHeight};
         runtime.LoadSceneNow(0);
-        scene.Draw(runtime);
-        SDL_RenderPresent(renderer_);
-    }
-    ~ColumnPicture() {
-        texts_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-        if (started_) TextCache::Stop();
+        canvas_.Draw(runtime);
     }
 
     int RightmostLit(int row) const {
         int rightmost = -1;
-        const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
         for (int y = static_cast<int>(kRowTop[row]); y < kRowTop[row] + kRowHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                if (pixels[y * surface_->pitch + x * 4] > 128) rightmost = std::max(rightmost, x);
+                if ((canvas_.At(x, y) & 0xff) > 128) rightmost = std::max(rightmost, x);
         return rightmost;
     }
 
   private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    bool started_ = false;
-    std::unique_ptr<TextCache> texts_;
+    test::Canvas canvas_{kWidth, kHeight};
 };
 
 TEST(TextColumnsRender, RowsPaddedForAnotherFontLineUpAtTheirColumnMark) {

@@ -1,110 +1,73 @@
 #pragma once
 
-#include <SDL_pixels.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
-struct SDL_Surface;
+#include "platform/sdl/rasteriser.h"
 
 namespace sb {
 
-/// The layout of window surfaces and of rendered text: SDL's software renderer blends it onto
-/// the window with its fast blitter, other layouts through a slower general one.
-inline constexpr std::uint32_t kWindowTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-
-/// Whether every pixel of RGBA rows (`pitch` bytes apart) is fully opaque.
-bool AllOpaque(const std::uint8_t* rgba, int width, int height, int pitch);
-
-/// Pixels of one vector picture drawn at one size, in the window's layout, ready to be copied
-/// into a texture. Owns its surface; empty (`pixels` null, `error` set) when it cannot be drawn.
-class VectorRaster {
-  public:
-    VectorRaster() = default;
-    ~VectorRaster();
-    VectorRaster(VectorRaster&& other) noexcept;
-    VectorRaster& operator=(VectorRaster&& other) noexcept;
-    VectorRaster(const VectorRaster&) = delete;
-    VectorRaster& operator=(const VectorRaster&) = delete;
-
-    /// Draws `svg` to fit `side` x `side` pixels. Touches no renderer or texture, so it may run
-    /// on any thread. With `windowLayout` the pixels are converted to the window's layout here
-    /// (on a worker, so the thread drawing frames only copies them); otherwise they stay RGBA32.
-    static VectorRaster Draw(const std::string& svg, int side, bool windowLayout);
-
-    SDL_Surface* pixels = nullptr;
-    /// Every pixel fully opaque.
-    bool opaque = false;
-    std::string error;
-
-  private:
-    /// The surface whose memory `pixels` lies in, when `pixels` only views it (turned into the
-    /// window's layout where it lay); null when `pixels` owns its memory.
-    SDL_Surface* memory_ = nullptr;
-};
-
-/// Draws vector pictures on threads of its own (a few, one picture each at a time), so a frame
-/// never waits for a picture that it does not show yet, and a scene's first frame, which needs
-/// a dozen at once, gets them side by side. Textures and the renderer stay on the thread that
-/// draws frames: it collects the finished pixels with `TakeFinished` and uploads them itself.
+/// Rasterises vector pictures on one thread of its own, so a frame never waits for a picture
+/// it does not show yet. Textures stay on the drawing thread, which takes the finished pixels
+/// (`TakeFinished`) and uploads them itself. Without a thread (none asked for, or none can be
+/// started, as in a browser) the pictures are drawn by `DrawOne` or `Collect` on the caller's.
 class RasterWorker {
   public:
-    /// A finished picture and the ticket `Queue` gave for it.
     struct Finished {
         std::uint64_t ticket = 0;
-        VectorRaster raster;
+        Raster raster;
     };
-    /// Starts `threads` threads; 0 (the default) takes one less than the processor's cores,
-    /// at least one and at most three (more made a scene's first frame no faster, and each
-    /// holds a raster while it draws).
-    explicit RasterWorker(unsigned threads = 0);
-    /// Waits for the pictures being drawn, if any; queued ones are dropped.
+    /// Draws with `rasteriser`, whose Vector must be safe to call from another thread.
+    RasterWorker(Rasteriser& rasteriser, bool thread);
+    /// Waits for the picture being drawn, if any; queued ones are dropped.
     ~RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
 
-    /// Queues `svg` to be drawn at `side` pixels; the ticket (never 0) names the result.
-    std::uint64_t Queue(std::shared_ptr<const std::string> svg, int side);
-    /// The ticket's picture, at once: drawn on the calling thread when the worker has not begun
-    /// it, waited for when it has. Only for tickets not yet taken.
-    VectorRaster Collect(std::uint64_t ticket);
+    /// Whether pictures are drawn on a thread of their own.
+    bool Threaded() const { return thread_.joinable(); }
+    /// Queues `svg` to be drawn fitting `side` x `side`; the ticket (never 0) names the result.
+    std::uint64_t Queue(std::string svg, int side);
+    /// The ticket's picture, at once: drawn here when not begun, waited for when being drawn.
+    /// Only for tickets not yet taken; an empty raster otherwise.
+    Raster Collect(std::uint64_t ticket);
     /// Hands over one finished picture, oldest first; false when none is finished.
     bool TakeFinished(Finished& out);
-    /// Drops the queued pictures and forgets the finished ones; those being drawn are dropped
-    /// when they finish.
+    /// Without a thread: draws the oldest queued picture here; false when none is queued.
+    bool DrawOne();
+    /// Drops the queued pictures and the finished ones not taken; the one being drawn is
+    /// dropped when done.
     void Clear();
-    /// Queued or being drawn, not yet taken.
-    bool Busy() const;
 
   private:
     struct Job {
         std::uint64_t ticket = 0;
-        std::shared_ptr<const std::string> svg;
+        std::string svg;
         int side = 0;
     };
     void Run();
-    bool Drawing(std::uint64_t ticket) const;
+    /// Draws a job's picture and puts it into the window's layout.
+    Raster Draw(const Job& job);
 
+    Rasteriser& rasteriser_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
     std::deque<Job> queue_;
     std::deque<Finished> done_;
-    /// The tickets being drawn now.
-    std::vector<std::uint64_t> drawing_;
+    /// The ticket being drawn now, 0 when none.
+    std::uint64_t drawing_ = 0;
     /// Counts Clear calls: a picture begun before the last one is not wanted any more.
     std::uint64_t generation_ = 0;
     std::uint64_t nextTicket_ = 1;
     bool stopping_ = false;
-    /// Declared last: started once everything they read exists.
-    std::vector<std::thread> threads_;
+    /// Declared last: started once everything it reads exists.
+    std::thread thread_;
 };
 
 }  // namespace sb

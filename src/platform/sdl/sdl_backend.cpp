@@ -4,18 +4,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <future>
-#include <system_error>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "platform/runtime.h"
 #include "platform/sdl/font_finder.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_audio_output.h"
-#include "platform/sdl/text_cache.h"
+#include "platform/sdl/sdl_rasteriser.h"
+#include "platform/sdl/svg_rasteriser.h"
 
 namespace sb {
 
@@ -51,8 +45,6 @@ bool LosesPicture(const SDL_Event& event) {
 }  // namespace
 
 SdlBackend::Session::~Session() {
-    if (rasterCache) UseRasterCache(nullptr);
-    if (ttf) TextCache::Stop();
     IMG_Quit();
     if (soundLeftOpen)
         SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
@@ -63,96 +55,33 @@ SdlBackend::Session::~Session() {
 SdlBackend::SdlBackend(const BackendConfig& config)
     : input_(config.input), leaveSoundDeviceToExit_(config.leaveSoundDeviceToExit) {}
 
-SdlBackend::~SdlBackend() {
-    if (!fontCheck_.valid()) return;
-    const FontFiles found = fontCheck_.get();
-    if (found == fontsUsed_) return;
-    // Fontconfig knows no font any more: the next start asks it again and says so.
-    std::error_code ignored;
-    if (found.regular.empty())
-        std::filesystem::remove(fontMemo_, ignored);
-    else
-        WriteFontMemo(fontMemo_, found);
-}
+SdlBackend::~SdlBackend() = default;
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::string& error) {
-#ifdef __GLIBC__
-    // Pictures are the large blocks: a screen-sized raster, its copy on the way to a texture,
-    // a scaled copy. glibc's default raises its threshold for handing such blocks to the system
-    // each time one is freed, after which they are carved from the heap and their pages stay
-    // resident after every scene switch (about 8 MB more). A fixed threshold keeps them mapped
-    // on their own and returned when freed. It is low: the small pictures every scene makes and
-    // drops (labels, buttons' copies) otherwise leave holes among what stays, and the heap grew
-    // by a few MB over ten minutes of scene switches. Frames drawn in play allocate next to
-    // nothing, so the system calls cost only where pictures are made.
-    mallopt(M_MMAP_THRESHOLD, 16 * 1024);
-#endif
-    // Fontconfig reads its configuration and caches for several milliseconds, longer than the
-    // window takes to open. On a later start the fonts it found last time are used at once, and
-    // it is asked again only once the first frame is on screen (see Present), as the two would
-    // contend for memory. Otherwise both at once: the thread touches nothing but fontconfig's
-    // own private configuration. Without text there is no menu, so a missing font still fails
-    // the whole opening, only after the window came up.
-    const std::optional<FontFiles> remembered = ReadFontMemo(config.fontMemo);
-    std::future<FontFiles> fontSearch;
-    if (!remembered) fontSearch = std::async(std::launch::async, FindSansSerifFonts);
     std::unique_ptr<SdlBackend> backend(new SdlBackend(config));
-    backend->fontMemo_ = config.fontMemo;
-    if (!config.rasterCache.empty()) {
-        UseRasterCache(std::make_shared<RasterCache>(config.rasterCache));
-        backend->session_.rasterCache = true;
-        std::error_code failure;
-        std::filesystem::create_directories(config.rasterCache, failure);
-        if (failure)
-            backend->rasterCacheNote_ = "raster cache: cannot use " + config.rasterCache.string() +
-                                        " (" + failure.message() +
-                                        "); pictures are drawn afresh at every start";
-    }
     backend->window_ = SdlWindow::Open(config.window, error);
-    FontFiles fonts;
-    if (remembered) {
-        fonts = *remembered;
-        backend->fontCheckDue_ = true;
-    } else {
-        fonts = fontSearch.get();
-        if (!fonts.regular.empty()) WriteFontMemo(config.fontMemo, fonts);
-    }
     if (!backend->window_) return nullptr;
+    // Without text there is no menu, so a missing font fails the whole opening.
+    const FontFiles fonts = config.fonts ? *config.fonts : FindSansSerifFonts();
     if (fonts.regular.empty()) {
         error = std::string(kNoSansSerif) + kFontAdvice;
         return nullptr;
     }
     std::string ttfError;
-    if (!TextCache::Start(ttfError)) {
+    backend->rasteriser_ = SdlRasteriser::Open(fonts, ttfError);
+    if (!backend->rasteriser_) {
         error = "no font found: cannot start the font renderer: " + ttfError;
         return nullptr;
     }
-    backend->session_.ttf = true;
-    const auto readable = [](const std::string& file) {
-        TTF_Font* probe = TTF_OpenFont(file.c_str(), 16);
-        if (probe) TTF_CloseFont(probe);
-        return probe != nullptr;
-    };
-    bool read = readable(fonts.regular);
-    // A remembered font that no longer reads (replaced by another file): fontconfig's answer.
-    if (!read && backend->fontCheckDue_) {
-        backend->fontCheckDue_ = false;
-        fonts = FindSansSerifFonts();
-        if (fonts.regular.empty()) {
-            error = std::string(kNoSansSerif) + kFontAdvice;
-            return nullptr;
-        }
-        WriteFontMemo(config.fontMemo, fonts);
-        read = readable(fonts.regular);
-    }
-    if (!read) {
+    if (TTF_Font* probe = TTF_OpenFont(fonts.regular.c_str(), 16)) {
+        TTF_CloseFont(probe);
+    } else {
         error = "no font found: cannot read " + fonts.regular + ": " + TTF_GetError() + kFontAdvice;
         return nullptr;
     }
-    backend->fontsUsed_ = fonts;
-    backend->texts_ = std::make_unique<TextCache>(backend->window_->Renderer(), fonts);
-    backend->renderer_ =
-        std::make_unique<SceneRenderer>(backend->window_->Renderer(), *backend->texts_);
+    backend->renderer_ = std::make_unique<SceneRenderer>(
+        backend->window_->Renderer(), *backend->rasteriser_, SceneRenderer::Method::Fastest,
+        nullptr, config.rasterThread);
     backend->input_.SetPixelsPerPoint(backend->window_->PixelsPerPoint());
     return backend;
 }
@@ -160,7 +89,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
 void SdlBackend::Attach(Runtime& runtime) {
     runtime.DebugLog().Write("renderer: " + window_->RendererName() + " (" +
                              window_->RendererReason() + ")");
-    if (!rasterCacheNote_.empty()) runtime.DebugLog().Write(rasterCacheNote_);
+    // Touches on shaped buttons count only where their pictures are opaque.
+    runtime.Sprites().SetRasteriser(RasteriseSvg);
     std::string error;
     if (auto output = SdlAudioOutput::Open(runtime.Clips(), error)) {
         if (leaveSoundDeviceToExit_) {
@@ -220,14 +150,14 @@ void SdlBackend::Draw(Runtime& runtime) {
 
 void SdlBackend::Present() {
     window_->Present(renderer_->LastChange());
-    if (fontCheckDue_) {
-        fontCheckDue_ = false;
-        fontCheck_ = std::async(std::launch::async, FindSansSerifFonts);
-    }
 }
 
 bool SdlBackend::DrawIfChanged(Runtime& runtime) {
     return renderer_->DrawIfChanged(runtime, input_.PressedButton());
+}
+
+bool SdlBackend::Loading(Runtime& runtime) {
+    return renderer_->Loading(runtime);
 }
 
 }  // namespace sb

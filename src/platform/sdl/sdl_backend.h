@@ -1,14 +1,11 @@
 #pragma once
 
-#include <filesystem>
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/camera.h"
 #include "platform/sdl/font_finder.h"
-#include "platform/sdl/font_memo.h"
-#include "platform/sdl/raster_cache.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -16,7 +13,7 @@ namespace sb {
 
 class Runtime;
 class SceneRenderer;
-class TextCache;
+class SdlRasteriser;
 
 /// Everything the window back end needs to start.
 struct BackendConfig {
@@ -26,14 +23,12 @@ struct BackendConfig {
     /// system closes it at once; SDL waits about two buffers' time). Never for a back end
     /// opened again in the same process.
     bool leaveSoundDeviceToExit = false;
-    /// Where rasters of the vector pictures are kept between runs (RasterCache), for every
-    /// rasteriser of the process while the back end is open: the user's cache folder unless
-    /// set; empty keeps none. Made when the back end opens; a folder that cannot be made is one
-    /// log line, and the pictures are drawn afresh at every start.
-    std::filesystem::path rasterCache = RasterCache::DefaultFolder();
-    /// Where the fonts found are kept between runs (see ReadFontMemo): the user's cache folder
-    /// unless set; empty asks fontconfig at every start.
-    std::filesystem::path fontMemo = DefaultFontMemo();
+    /// The font files text is drawn with; unset asks fontconfig (see FindSansSerifFonts). A
+    /// build without fontconfig (the browser's) hands its own.
+    std::optional<FontFiles> fonts;
+    /// Rasterise vector pictures on a thread of their own; without one, every picture is drawn
+    /// on the thread that draws frames (see PictureStore).
+    bool rasterThread = true;
 };
 
 /// The window back end as a whole: window, drawing, text, sound and input devices for one
@@ -48,9 +43,9 @@ class SdlBackend {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    /// Gives `runtime` sound (or one log line and silence) and controllers, and sets its screen
-    /// to the window's drawable size. Logs which renderer draws and why (and a raster cache it
-    /// cannot use).
+    /// Gives `runtime` sound (or one log line and silence), controllers and alpha hit tests on
+    /// vector pictures, and sets its screen to the window's drawable size. Logs which renderer
+    /// draws and why.
     void Attach(Runtime& runtime);
     /// Takes the sound output back from `runtime`.
     void Detach(Runtime& runtime);
@@ -61,12 +56,16 @@ class SdlBackend {
     /// Makes the runtime's screen the drawable size. A size the runtime was given from outside
     /// since the last call (a script's `screen W H`) is first asked of the window.
     void SyncScreen(Runtime& runtime);
-    /// Draws the runtime's current state into the back buffer.
+    /// Draws the runtime's current state into the back buffer, whole and complete.
     void Draw(Runtime& runtime);
     /// Draws it only when the picture would differ from the one on screen (the draw lists are
     /// compared, not the pixels); present only after true. A window that lost its picture is
     /// always drawn again.
     bool DrawIfChanged(Runtime& runtime);
+    /// Whether the frame to show still waits for its pictures (a new scene's first frame): the
+    /// loop then keeps the last frame on screen and lets no game time pass (see
+    /// SceneRenderer::Loading).
+    bool Loading(Runtime& runtime);
     /// Shows the frame last drawn (only the part that changed, where that is enough).
     void Present();
     /// Writes the back buffer (the frame just drawn, before `Present`) as a PNG.
@@ -81,9 +80,6 @@ class SdlBackend {
     /// Stops SDL and its libraries when the back end is gone; the first member, so the last
     /// one destroyed.
     struct Session {
-        bool ttf = false;
-        /// The process's raster cache is this back end's (see BackendConfig::rasterCache).
-        bool rasterCache = false;
         /// The sound device stays open for the process's end (see BackendConfig).
         bool soundLeftOpen = false;
         ~Session();
@@ -92,20 +88,11 @@ class SdlBackend {
 
     Session session_;
     std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SdlRasteriser> rasteriser_;
     std::unique_ptr<SceneRenderer> renderer_;
     SdlInput input_;
     bool leaveSoundDeviceToExit_ = false;
-    /// Why the raster cache cannot be used, logged when a runtime attaches; empty when it can.
-    std::string rasterCacheNote_;
     Screen applied_{0, 0};
-    /// When the fonts came from the last run's memo: fontconfig is asked after the first frame
-    /// (`fontCheckDue_` until then), and its answer kept for the next run when it differs
-    /// (see ~SdlBackend).
-    bool fontCheckDue_ = false;
-    std::future<FontFiles> fontCheck_;
-    FontFiles fontsUsed_;
-    std::filesystem::path fontMemo_;
 };
 
 }  // namespace sb

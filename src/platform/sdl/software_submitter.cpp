@@ -1,0 +1,406 @@
+#include "platform/sdl/software_submitter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/sdl/picture_store.h"
+
+namespace sb {
+
+namespace {
+
+// The layout of copies drawn at one alpha throughout: without an alpha channel they blend about
+// three times as fast as pixel by pixel.
+constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+// Frames drawn without a copy before it goes; only small ones stay (a label, a blinking
+// sprite), a large one goes with the frame that stops showing it.
+constexpr long long kKeepCopyFrames = 30;
+constexpr int kKeepCopyPixels = 256 * 256;
+// Largest copy made.
+constexpr int kMaxCopyPixels = 4096 * 4096;
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    return (hash ^ value) * 1099511628211ull;
+}
+
+}  // namespace
+
+SoftwareSubmitter::SoftwareSubmitter(SDL_Renderer* renderer, SDL_Surface* frame)
+    : renderer_(renderer), ownFrame_(frame) {
+    change_.reserve(64);
+    changeScratch_.reserve(32768);
+    drawn_.reserve(256);
+    drawnAsItIs_.reserve(64);
+    drawnAsItIsBefore_.reserve(64);
+}
+
+SoftwareSubmitter::~SoftwareSubmitter() {
+    Forget();
+}
+
+void SoftwareSubmitter::Forget() {
+    for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
+    copies_.clear();
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    drawnValid_ = false;
+    drawnAsItIs_.clear();
+    drawnAsItIsBefore_.clear();
+}
+
+std::optional<Uint8> SoftwareSubmitter::EvenAlpha(const ResolvedCommand& c) {
+    // A turned picture has empty corners.
+    if (c.degrees != 0 || !c.picture) return std::nullopt;
+    if (c.picture->flat) return static_cast<Uint8>((*c.picture->flat & 0xff) * c.tint.a / 255);
+    if (c.picture->opaque) return c.tint.a;
+    return std::nullopt;
+}
+
+SoftwareSubmitter::CopyKey SoftwareSubmitter::KeyOf(const ResolvedCommand& c, int width,
+                                                    int height) {
+    // An even picture is kept opaque and given its alpha as it is drawn, so a fade reuses it.
+    const bool even = EvenAlpha(c).has_value();
+    const std::uint32_t tint = static_cast<std::uint32_t>(c.tint.r) << 24 |
+                               static_cast<std::uint32_t>(c.tint.g) << 16 |
+                               static_cast<std::uint32_t>(c.tint.b) << 8 | (even ? 255u : c.tint.a);
+    return {c.picture->serial, tint,       width,      height,    c.flip | (even ? 0x100 : 0),
+            c.source.x,        c.source.y, c.source.w, c.source.h};
+}
+
+bool SoftwareSubmitter::CopyIsEnough(const ResolvedCommand& c, int width, int height) {
+    const bool even = EvenAlpha(c).has_value();
+    const bool white =
+        c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && (c.tint.a == 255 || even);
+    // Drawn one to one it is only copied or blended, as fast as from a copy of its own.
+    return white && c.flip == 0 && width == c.source.w && height == c.source.h;
+}
+
+bool SoftwareSubmitter::Clipped(const ResolvedCommand& c) const {
+    if (!clip_) return false;
+    const SDL_FRect& t = c.target;
+    return t.x < static_cast<float>(clip_->x) || t.y < static_cast<float>(clip_->y) ||
+           t.x + t.w > static_cast<float>(clip_->x + clip_->w) ||
+           t.y + t.h > static_cast<float>(clip_->y + clip_->h);
+}
+
+SoftwareSubmitter::Copy* SoftwareSubmitter::CopyOf(const ResolvedCommand& c, int width,
+                                                   int height) {
+    if (CopyIsEnough(c, width, height)) return nullptr;
+    const CopyKey key = KeyOf(c, width, height);
+    if (const auto it = copies_.find(key); it != copies_.end()) {
+        it->second.used = submitted_;
+        return &it->second;
+    }
+    if (!settled_) {
+        const auto contains = [&](const std::vector<CopyKey>& keys) {
+            return std::find(keys.begin(), keys.end(), key) != keys.end();
+        };
+        // Drawn as it is on this frame already: the same way again, so a frame drawn in parts
+        // matches itself.
+        if (contains(drawnAsItIs_)) return nullptr;
+        // New at this size and colour while the last frame showed it otherwise, and not held
+        // still since: it is changing. Drawn as it is until it holds still for a frame, unless
+        // only part of it is redrawn: SDL scales a cut picture slightly differently. (A picture
+        // not shown at all before gets its copy at once: it most likely stays.)
+        if (!contains(drawnAsItIsBefore_)) {
+            const std::uint64_t serial = c.picture->serial;
+            bool changing =
+                std::any_of(drawnAsItIsBefore_.begin(), drawnAsItIsBefore_.end(),
+                            [&](const CopyKey& drawn) { return std::get<0>(drawn) == serial; });
+            for (auto same = copies_.lower_bound({serial, 0, 0, 0, 0, 0, 0, 0, 0});
+                 same != copies_.end() && std::get<0>(same->first) == serial; ++same)
+                changing = changing ||
+                           (same->second.since < submitted_ && same->second.used >= submitted_ - 1);
+            if (changing && !Clipped(c)) {
+                drawnAsItIs_.push_back(key);
+                return nullptr;
+            }
+        }
+    }
+    return MakeCopy(c, width, height, key);
+}
+
+SoftwareSubmitter::Copy* SoftwareSubmitter::MakeCopy(const ResolvedCommand& c, int width,
+                                                     int height, const CopyKey& key) {
+    SDL_Texture* source = c.picture->texture;
+    const bool even = EvenAlpha(c).has_value();
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, even ? kOpaqueFormat : kWindowTextureFormat,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    // Copied, not blended, so the picture keeps its own transparency for the blend onto the
+    // screen later.
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(source, even ? 255 : c.tint.a);
+    // A one-colour picture (a panel's shade) stretched over a large copy costs SDL's scaled
+    // copy for every pixel: its one pixel is made by the same copy and then filled in.
+    const bool flat = c.picture->flat && width * height > 1;
+    SDL_Texture* onePixel =
+        flat ? SDL_CreateTexture(renderer_, even ? kOpaqueFormat : kWindowTextureFormat,
+                                 SDL_TEXTUREACCESS_TARGET, 1, 1)
+             : nullptr;
+    bool drawn = SDL_SetRenderTarget(renderer_, onePixel ? onePixel : texture) == 0 &&
+                 SDL_RenderCopyEx(renderer_, source, &c.source, nullptr, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip)) == 0;
+    if (onePixel) {
+        drawn = drawn && FillFromPixel(texture, even ? kOpaqueFormat : kWindowTextureFormat);
+        SDL_DestroyTexture(onePixel);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    if (!drawn) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Smooth edges when it is turned.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    Copy& made = copies_[key];
+    if (made.texture) SDL_DestroyTexture(made.texture);
+    made = {texture, submitted_, submitted_, {}};
+    return &made;
+}
+
+bool SoftwareSubmitter::FillFromPixel(SDL_Texture* texture, Uint32 format) {
+    Uint32 pixel = 0;
+    SDL_PixelFormat* layout = SDL_AllocFormat(format);
+    if (!layout || SDL_RenderReadPixels(renderer_, nullptr, format, &pixel, 4) != 0) {
+        if (layout) SDL_FreeFormat(layout);
+        return false;
+    }
+    Uint8 rgba[4] = {};
+    SDL_GetRGBA(pixel, layout, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+    SDL_FreeFormat(layout);
+    // The renderer's drawing colour and blending stay as they were: lines and the parts of the
+    // screen cleared later draw with them.
+    Uint8 before[4] = {};
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawColor(renderer_, &before[0], &before[1], &before[2], &before[3]);
+    SDL_GetRenderDrawBlendMode(renderer_, &blend);
+    const bool filled =
+        SDL_SetRenderTarget(renderer_, texture) == 0 &&
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE) == 0 &&
+        SDL_SetRenderDrawColor(renderer_, rgba[0], rgba[1], rgba[2], rgba[3]) == 0 &&
+        SDL_RenderFillRect(renderer_, nullptr) == 0;
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, before[0], before[1], before[2], before[3]);
+    return filled;
+}
+
+SDL_Surface* SoftwareSubmitter::FrameSurface() const {
+    SDL_Surface* frame = ownFrame_;
+    // The software renderer of a window draws into the window's surface.
+    if (!frame)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+            frame = SDL_GetWindowSurface(window);
+    return frame && TurnableFrame(*frame) ? frame : nullptr;
+}
+
+bool SoftwareSubmitter::DrawTurned(Copy& copy, const SDL_Rect& at, float degrees) {
+    // SDL turns by quarter turns exactly, pixel for pixel, and fast.
+    if (!frame_ || std::fmod(degrees, 90.0f) == 0) return false;
+    if (copy.turnable.Empty()) {
+        // Once per copy: a texture SDL can draw into has no pixels of its own to read.
+        copy.turnable.Reset(at.w, at.h);
+        const bool read =
+            SDL_SetRenderTarget(renderer_, copy.texture) == 0 &&
+            SDL_RenderReadPixels(renderer_, nullptr, kWindowTextureFormat,
+                                 copy.turnable.pixels.data(), copy.turnable.Pitch()) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!read) {
+            copy.turnable = {};
+            return false;
+        }
+    }
+    // Whatever SDL still holds queued lies under this picture.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect whole{0, 0, frame_->w, frame_->h};
+    const bool lock = SDL_MUSTLOCK(frame_);
+    if (lock && SDL_LockSurface(frame_) != 0) return false;
+    BlendTurned(copy.turnable, *frame_, at, degrees, clip_ ? *clip_ : whole);
+    if (lock) SDL_UnlockSurface(frame_);
+    return true;
+}
+
+void SoftwareSubmitter::Issue(const ResolvedCommand& c, const ResolvedFrame& frame) {
+    if (!c.picture) {
+        SDL_RenderGeometry(renderer_, nullptr, frame.vertices->data() + c.firstVertex,
+                           c.vertexCount, nullptr, 0);
+        return;
+    }
+    // What covers its rectangle completely is copied: blending every pixel of a full-screen
+    // backdrop costs several times as much, for the same picture.
+    const std::optional<Uint8> even = EvenAlpha(c);
+    const bool covers = even == 255;
+    if (covers && c.picture->flat) {
+        // An opaque plain rectangle is filled, not stretched out of a picture.
+        const std::uint32_t flat = *c.picture->flat;
+        const auto channel = [&](int shift, Uint8 tint) {
+            return static_cast<Uint8>(((flat >> shift) & 0xff) * tint / 255);
+        };
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, channel(24, c.tint.r), channel(16, c.tint.g),
+                               channel(8, c.tint.b), 255);
+        SDL_RenderFillRectF(renderer_, &c.target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    const SDL_BlendMode blend = covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // SDL's software renderer scales and tints every picture on every frame, most of what a
+    // frame costs it; a copy at its size and colour is only blended (and turned, for one that
+    // turns: every angle would need a copy of its own). Whole pixels, cut the way SDL cuts
+    // them, so nothing moves.
+    const int width = static_cast<int>(c.target.w);
+    const int height = static_cast<int>(c.target.h);
+    Copy* copy = width > 0 && height > 0 && width * height <= kMaxCopyPixels
+                     ? CopyOf(c, width, height)
+                     : nullptr;
+    if (copy) {
+        const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
+                          height};
+        // SDL turns a picture smoothly by making a turned copy on every call, several times
+        // the cost of blending it.
+        if (c.degrees != 0 && DrawTurned(*copy, at, c.degrees)) return;
+        SDL_SetTextureBlendMode(copy->texture, blend);
+        SDL_SetTextureAlphaMod(copy->texture, even.value_or(255));
+        if (c.degrees == 0)
+            SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
+        else
+            SDL_RenderCopyEx(renderer_, copy->texture, nullptr, &at, c.degrees, nullptr,
+                             SDL_FLIP_NONE);
+        return;
+    }
+    SDL_Texture* texture = c.picture->texture;
+    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(texture, c.tint.a);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_RenderCopyExF(renderer_, texture, &c.source, &c.target, c.degrees, nullptr,
+                      static_cast<SDL_RendererFlip>(c.flip));
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+std::size_t SoftwareSubmitter::ComposedBackdrops(const ResolvedFrame& frame) {
+    const std::size_t count = frame.backdrops;
+    // One backdrop alone is drawn as fast from its own raster; composing pays when shades lie
+    // over it (the dark look's), each a blend of the whole screen. The first must hide the
+    // background, filling the screen with opaque pixels.
+    bool worth = count >= 2;
+    if (worth) {
+        const ResolvedCommand& first = frame.commands[0];
+        worth = EvenAlpha(first) == 255 && first.target.x <= 0 && first.target.y <= 0 &&
+                first.target.x + first.target.w >= static_cast<float>(frame.screen.width) &&
+                first.target.y + first.target.h >= static_cast<float>(frame.screen.height);
+    }
+    if (!worth) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+        return 0;
+    }
+    std::uint64_t digest =
+        Mix(Mix(14695981039346656037ull, static_cast<std::uint64_t>(frame.screen.width)),
+            static_cast<std::uint64_t>(frame.screen.height));
+    for (std::size_t i = 0; i < count; ++i) digest = Mix(digest, frame.items[i].hash);
+    if (backdrop_ && backdropDigest_ == digest) return count;
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    // In the frame's own layout, so that it is copied row by row.
+    const Uint32 format = frame_ ? frame_->format->format : kOpaqueFormat;
+    backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, frame.screen.width,
+                                  frame.screen.height);
+    bool drawn = backdrop_ && SDL_SetRenderTarget(renderer_, backdrop_) == 0;
+    // Straight from their pictures: a shade copied at the screen's size would be another
+    // picture as large as this one.
+    for (std::size_t i = 0; drawn && i < count; ++i) {
+        const ResolvedCommand& c = frame.commands[i];
+        SDL_Texture* texture = c.picture->texture;
+        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(texture, c.tint.a);
+        SDL_SetTextureBlendMode(texture, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        drawn = SDL_RenderCopyF(renderer_, texture, &c.source, &c.target) == 0;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!drawn) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+        return 0;
+    }
+    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    backdropDigest_ = digest;
+    return count;
+}
+
+void SoftwareSubmitter::Submit(const ResolvedFrame& frame, bool onlyWhatChanged) {
+    ++submitted_;
+    settled_ = !onlyWhatChanged;
+    // Both keep their room: a frame records what it drew as it is without allocating.
+    std::swap(drawnAsItIsBefore_, drawnAsItIs_);
+    drawnAsItIs_.clear();
+    partial_ = false;
+    frame_ = FrameSurface();
+    // Only SDL's software renderer keeps the last frame in the back buffer to build on.
+    if (onlyWhatChanged && drawnValid_ && drawnWidth_ == frame.screen.width &&
+        drawnHeight_ == frame.screen.height &&
+        std::memcmp(&drawnBackground_, &frame.background, sizeof(SDL_Color)) == 0)
+        partial_ = ChangedArea(drawn_, frame.items, frame.screen.width, frame.screen.height,
+                               change_, changeScratch_);
+    const std::size_t composed = ComposedBackdrops(frame);
+    SDL_SetRenderDrawColor(renderer_, frame.background.r, frame.background.g, frame.background.b,
+                           frame.background.a);
+    if (!partial_) {
+        // The composed backdrops cover the whole screen.
+        if (composed > 0)
+            SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+        else
+            SDL_RenderClear(renderer_);
+        for (std::size_t i = composed; i < frame.commands.size(); ++i)
+            Issue(frame.commands[i], frame);
+    } else {
+        for (const SDL_Rect& rect : change_) {
+            clip_ = &rect;
+            SDL_RenderSetClipRect(renderer_, &rect);
+            if (composed > 0)
+                SDL_RenderCopy(renderer_, backdrop_, &rect, &rect);
+            else
+                SDL_RenderFillRect(renderer_, &rect);
+            for (std::size_t i = composed; i < frame.commands.size(); ++i) {
+                if (!SDL_HasIntersection(&frame.items[i].bounds, &rect)) continue;
+                Issue(frame.commands[i], frame);
+                // Making a copy draws into it, which may leave the clip behind.
+                SDL_RenderSetClipRect(renderer_, &rect);
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = nullptr;
+    }
+
+    // Copies this frame shows stay, drawn or not (outside the changed area).
+    for (const ResolvedCommand& c : frame.commands) {
+        const int width = static_cast<int>(c.target.w);
+        const int height = static_cast<int>(c.target.h);
+        if (!c.picture || width <= 0 || height <= 0) continue;
+        if (const auto it = copies_.find(KeyOf(c, width, height)); it != copies_.end())
+            it->second.used = submitted_;
+    }
+    // Copies gone for a moment (a label hidden, a blink) find theirs still there.
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        const int pixels = std::get<2>(it->first) * std::get<3>(it->first);
+        if (it->second.used == submitted_ ||
+            (submitted_ - it->second.used <= kKeepCopyFrames && pixels <= kKeepCopyPixels)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = copies_.erase(it);
+    }
+    frame_ = nullptr;
+    drawn_ = frame.items;
+    drawnBackground_ = frame.background;
+    drawnWidth_ = frame.screen.width;
+    drawnHeight_ = frame.screen.height;
+    drawnValid_ = true;
+}
+
+}  // namespace sb
