@@ -33,6 +33,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -225,6 +226,18 @@ bool Same(const Census& a, const Census& b) {
 
 enum class Drawing { None, Whole, Changed };
 
+constexpr auto kPeriod = std::chrono::microseconds(16667);
+
+/// Whether the back end's next frame waits for its pictures (a new scene's first frame), as the
+/// play loop asks before each frame; never for a back end that makes every picture at once.
+template <class Backend>
+bool Loading(Backend& backend, sb::Runtime& game) {
+    if constexpr (requires { backend.Loading(game); })
+        return backend.Loading(game);
+    else
+        return false;
+}
+
 struct Samples {
     std::vector<double> ms;
     std::uint64_t steadyFrames = 0;
@@ -255,7 +268,15 @@ class Driver {
         gTrace = traceFrame && ++measuredFrames >= std::atoi(traceFrame);
         gTracedCount = 0;
         gCounting = true;
-        const Clock::time_point start = Clock::now();
+        Clock::time_point start = Clock::now();
+        // As the play loop does: while the frame to show waits for its pictures the game stands
+        // still, and each such frame sleeps out the rest of its period.
+        while (drawing_ == Drawing::Changed && Loading(*backend_, game_)) {
+            results[prefix_ + StateOf(game_) + " (loading)"].ms.push_back(
+                Milliseconds(Clock::now() - start));
+            std::this_thread::sleep_until(start + kPeriod);
+            start = Clock::now();
+        }
         game_.Frame(1.0f / 60);
         if (drawing_ == Drawing::Whole) {
             backend_->Draw(game_);
@@ -507,6 +528,11 @@ int Draw(int width, int height, int repeats) {
             }
             for (int repeat = 0; repeat < repeats; ++repeat) {
                 for (const Drawing drawing : {Drawing::Whole, Drawing::Changed}) {
+                    // FRAME_COSTS_DRAWING=whole or changed plays only that way, for a profiler.
+                    static const char* const way = std::getenv("FRAME_COSTS_DRAWING");
+                    if (way &&
+                        std::string(way) != (drawing == Drawing::Whole ? "whole" : "changed"))
+                        continue;
                     auto backend = OpenBackend(width, height);
                     if (!backend) return 1;
                     if (empty.size() < 2400) {
@@ -542,8 +568,15 @@ int Draw(int width, int height, int repeats) {
     std::string worstLoadState;
     std::uint64_t worstSteadyDrawn = 0;
     std::uint64_t worstSteadyHeadless = 0;
+    // In play (changed areas, as the play loop draws): the slowest state, scene switches and
+    // frames waiting for pictures included, and the steady four-player battle.
+    double worstPlay = 0;
+    std::string worstPlayState;
+    double battle = 0;
     Samples allDrawn;
     Samples allHeadless;
+    // Frames that wait for their pictures happen only in play.
+    for (const auto& [state, samples] : changed) whole[state];
     for (const auto& [state, samples] : whole) {
         const Samples& other = changed[state];
         const Samples& simulated = headless[state];
@@ -558,6 +591,13 @@ int Draw(int width, int height, int repeats) {
             worstWhole = w99 / emptyP99;
             worstWholeState = state;
         }
+        if (c99 > worstPlay) {
+            worstPlay = c99;
+            worstPlayState = state;
+        }
+        for (const char* look : {"battle, four players, light: SampleScene",
+                                 "battle, four players, dark: SampleScene"})
+            if (state == look) battle = std::max(battle, c99 / emptyP99);
         if (state.find("(scene loads)") == std::string::npos && c99 / emptyP99 > worstChanged) {
             worstChanged = c99 / emptyP99;
             worstChangedState = state;
@@ -585,6 +625,8 @@ int Draw(int width, int height, int repeats) {
     std::printf("worst changed-area frame p99: %.1f x empty (%s)\n", worstChanged,
                 worstChangedState.c_str());
     std::printf("slowest scene switch: %.1f ms (%s)\n", worstLoad, worstLoadState.c_str());
+    std::printf("slowest frame in play: %.1f ms (%s)\n", worstPlay, worstPlayState.c_str());
+    std::printf("steady four-player battle, changed area p99: %.1f x empty\n", battle);
     std::printf("most allocations in a steady frame: drawn %llu, headless %llu\n",
                 static_cast<unsigned long long>(worstSteadyDrawn),
                 static_cast<unsigned long long>(worstSteadyHeadless));
@@ -597,11 +639,12 @@ int Draw(int width, int height, int repeats) {
     std::printf(
         "GOAL draw %dx%d empty_p99_ms=%.3f worst_whole_x=%.1f worst_changed_x=%.1f "
         "steady_allocs_drawn=%llu steady_allocs_headless=%llu steady_allocs_drawn_mean=%.3f "
-        "steady_allocs_headless_mean=%.3f worst_scene_load_ms=%.1f\n",
+        "steady_allocs_headless_mean=%.3f worst_scene_load_ms=%.1f worst_play_frame_ms=%.1f "
+        "battle_changed_x=%.1f\n",
         width, height, emptyP99, worstWhole, worstChanged,
         static_cast<unsigned long long>(worstSteadyDrawn),
         static_cast<unsigned long long>(worstSteadyHeadless), mean(allDrawn), mean(allHeadless),
-        worstLoad);
+        worstLoad, worstPlay, battle);
     return 0;
 }
 
@@ -665,11 +708,22 @@ int Memory(int minutes) {
     game->Prefs() = sb::PreferenceStore();
     backend->Attach(*game);
     Presses presses;
+    // Where the peak was reached: the mode and the state then.
+    long peak = 0;
+    std::string peakAt;
+    std::string_view mode = "start-up";
     const auto play = [&](int frames, bool press) {
         for (int i = 0; i < frames; ++i) {
+            while (Loading(*backend, *game))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (press) presses.Apply(*game);
             game->Frame(1.0f / 60);
             if (backend->DrawIfChanged(*game)) backend->Present();
+            if (i % 15 != 0 && i != frames - 1) continue;
+            if (const long now = bench::PeakResidentKiB(); now > peak) {
+                peak = now;
+                peakAt = std::string(mode) + ", " + StateOf(*game);
+            }
         }
         presses.ReleaseAll(*game);
     };
@@ -681,6 +735,7 @@ int Memory(int minutes) {
     // Every mode in turn, each for 40 s of play after 3 s of the menu, until the time is up.
     while (minute < minutes) {
         for (const sb::ModeAction& action : sb::kModeActions) {
+            mode = action.name;
             game->Prefs() = sb::PreferenceStore();
             game->LoadSceneNow(0);
             play(180, false);
@@ -702,6 +757,7 @@ int Memory(int minutes) {
         }
     }
     backend->Detach(*game);
+    std::printf("peak reached in: %s\n", peakAt.c_str());
     std::printf("GOAL memory peak_kib=%ld minute2_kib=%ld last_kib=%ld minutes=%d\n",
                 bench::PeakResidentKiB(), first, last, minutes);
     return 0;
@@ -780,6 +836,9 @@ int Startup(int runs) {
         phase("build the menu");
         game->Frame(1.0f / 60);
         phase("first frame: logic");
+        while (Loading(*backend, *game))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        phase("first frame: waiting for its pictures");
         if (backend->DrawIfChanged(*game)) backend->Present();
         phase("first frame: drawn and presented");
         backend->Detach(*game);
@@ -819,7 +878,14 @@ int Startup(int runs) {
 
 }  // namespace
 
+// The game's memory tuning, as its main applies it; an older tree applied it as its window
+// opened, and has none.
+namespace sb {
+[[gnu::weak]] void TuneMemory();
+}
+
 int main(int argc, char** argv) {
+    if (sb::TuneMemory) sb::TuneMemory();
     const std::string what = argc > 1 ? argv[1] : "";
     PrivateCache cache;
     gCache = &cache;

@@ -118,6 +118,8 @@ for size in 720 1080; do
   row "drawn p99 / empty p99, worst changed area $res" "< 8" "draw-$size" "draw" worst_changed_x "x < 8"
   row "  empty window p99 ms, $res" "" "draw-$size" "draw" empty_p99_ms ""
   row "  slowest scene switch (its first frame) ms, $res" "" "draw-$size" "draw" worst_scene_load_ms ""
+  row "slowest frame in play (switches, loading) ms, $res" "< 16.7" "draw-$size" "draw" worst_play_frame_ms "x < 16.7"
+  row "steady four-player battle p99 / empty p99, $res" "<= 8" "draw-$size" "draw" battle_changed_x "x <= 8"
   row "allocations in a steady drawn frame, most $res" "0" "draw-$size" "draw" steady_allocs_drawn "x == 0"
   row "  per steady drawn frame, mean $res" "" "draw-$size" "draw" steady_allocs_drawn_mean ""
   row "allocations in a steady headless frame, most $res" "0" "draw-$size" "draw" steady_allocs_headless "x == 0"

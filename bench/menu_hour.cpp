@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: menu_hour [MINUTES >= 2]\n");
         return 2;
     }
+    sb::TuneMemory();
     auto game = sb::MakeGame(sb::Options{}, 1);
     game->Prefs() = sb::PreferenceStore();  // in memory: the bench writes nothing
     game->LoadSceneNow(0);

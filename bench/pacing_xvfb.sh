@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What Spin Brawl costs on a machine without a GPU, measured under Xvfb at 1280 x 720 next to
-# Pingus (when installed) in the same run: time to the first frame, CPU while idle in the main
-# menu, in a four-player match and on the static result panel, and memory.
+# Pingus and Frozen Bubble in the same run: time to the first frame, CPU while idle in the main
+# menu, in play (a four-player match with every button pressed all the time, played by a script;
+# the other games with real clicks and key presses) and on the static result panel, and memory.
 #
 #   bench/pacing_xvfb.sh [--seconds N] [--before BINARY]
 #
@@ -10,8 +11,10 @@
 #                  picks and once forced to SDL's software renderer (e.g. a build of main)
 #
 # CPU is in percent of one core, for the game and (after the +) for the X server drawing what
-# the game sends it. Memory is the peak resident set; the first frame the middle of three starts. A match lasts 100 s, so a full run takes
-# about three minutes per Spin Brawl build. Builds this tree's Release binary in build/bench.
+# the game sends it. Memory is the peak resident set; the first frame is given for three starts,
+# each with an empty cache folder of its own. A match lasts 100 s, so a full run takes about
+# three minutes per Spin Brawl build. Installs Xvfb, xdotool and the other two games when they
+# are missing (as root), and builds this tree's Release binary in build/bench.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=30
@@ -23,9 +26,22 @@ while [ $# -gt 0 ]; do
     *) echo "usage: bench/pacing_xvfb.sh [--seconds N] [--before BINARY]" >&2; exit 2 ;;
   esac
 done
-if ! command -v Xvfb > /dev/null; then
-  echo "Xvfb is missing; install it with: apt-get install xvfb" >&2
-  exit 2
+# What this comparison needs beside the game (not needed to build or play it): an X server in
+# memory, a way to press keys and click, and the two games measured next to it.
+packages=(xvfb xdotool pingus frozen-bubble)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "bench/pacing_xvfb.sh needs: ${missing[*]}; as root: apt-get install ${missing[*]}" >&2
+    exit 2
+  fi
+  echo "Installing for the benchmark: ${missing[*]}" >&2
+  DEBIAN_FRONTEND=noninteractive apt-get update > /dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" > /dev/null
 fi
 [ -z "$before" ] || [ -x "$before" ] || { echo "no program at $before" >&2; exit 2; }
 
@@ -34,9 +50,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSPINBRAWL_TESTS=OFF \
   -DSPINBRAWL_BENCHMARKS=ON > /dev/null
 cmake --build "$build" --target spinbrawl first_frame_probe -j "$(nproc)" > /dev/null
 probe="$build/bench/first_frame_probe"
-pingus=""
-[ -x /usr/lib/games/pingus/pingus ] && [ -d /usr/share/games/pingus/data ] &&
-  pingus=/usr/lib/games/pingus/pingus
+pingus=/usr/lib/games/pingus/pingus
+frozen=/usr/games/frozen-bubble
 
 work="$(mktemp -d)"
 started=()
@@ -115,35 +130,43 @@ echo "Under Xvfb $DISPLAY at 1280x720, ${seconds} s per CPU figure." >&2
 for row in "${rows[@]}"; do
   echo "  ${label_of[$row]}: main menu" >&2
   mkdir -p "$work/$row-prefs"
-  # The first frame is the middle one of three starts; the last start stays for the menu.
+  # Three starts, each with a cache folder of its own that starts empty; the last start stays
+  # for the menu.
   firsts=()
   for start in 1 2 3; do
-    launch "$row-menu" env ${env_of[$row]} "${bin_of[$row]}" --prefs-dir "$work/$row-prefs"
+    mkdir -p "$work/cache-$row-$start"
+    launch "$row-menu" env ${env_of[$row]} XDG_CACHE_HOME="$work/cache-$row-$start" \
+      "${bin_of[$row]}" --prefs-dir "$work/$row-prefs"
     firsts+=("$first")
     if [ "$start" -lt 3 ]; then stop "$pid"; fi
   done
-  first_of[$row]=$(median3 "${firsts[@]}")
+  first_of[$row]=$(printf '%s\n' "${firsts[@]}" | sort -n | paste -sd/)
   sleep 2
   menu_of[$row]=$(cpu "$pid")
   note_peak "$row" "$pid"
   stop "$pid"
   renderer_of[$row]=$(sed -n 's/^log: renderer: //p' "$work/$row-menu.out" | head -n 1)
 done
-if [ -n "$pingus" ]; then
-  echo "  Pingus: main menu" >&2
+# Other games' menus, three starts each as above.
+other_menu() {
+  local row="$1" label="$2"
+  shift 2
+  echo "  $label: main menu" >&2
   firsts=()
   for start in 1 2 3; do
-    launch pingus-menu "$pingus" --datadir /usr/share/games/pingus/data -w -g 1280x720 -s -m \
-      -u "$work/pingus-user"
+    launch "$row-menu" env HOME="$work/$row-home" "$@"
     firsts+=("$first")
     if [ "$start" -lt 3 ]; then stop "$pid"; fi
   done
-  first_of[pingus]=$(median3 "${firsts[@]}")
+  first_of[$row]=$(printf '%s\n' "${firsts[@]}" | sort -n | paste -sd/)
   sleep 2
-  menu_of[pingus]=$(cpu "$pid")
-  note_peak pingus "$pid"
+  menu_of[$row]=$(cpu "$pid")
+  note_peak "$row" "$pid"
   stop "$pid"
-fi
+}
+pingus_args=(--datadir /usr/share/games/pingus/data -w -g 1280x720 -s -m -u "$work/pingus-user")
+other_menu pingus "Pingus" "$pingus" "${pingus_args[@]}"
+other_menu frozen "Frozen Bubble" "$frozen" --no-sound --no-fullscreen
 
 # A four-player match in which every player walks, turns and fires all the time, then the
 # result panel; the match ends 99 s after it starts.
@@ -178,28 +201,44 @@ for row in "${rows[@]}"; do
   note_peak "$row" "$pid"
   stop "$pid"
 done
-if [ -n "$pingus" ]; then
-  if command -v xdotool > /dev/null; then
-    echo "  Pingus: a level" >&2
-    launch pingus-play "$pingus" --datadir /usr/share/games/pingus/data -w -g 1280x720 -s -m \
-      -u "$work/pingus-user" /usr/share/games/pingus/data/levels/tutorial/snow10-grumbel.pingus
-    sleep 2
-    # The level's start page: its Play button.
-    xdotool mousemove 917 543 click 1
-    sleep 3
-    play_of[pingus]=$(cpu "$pid")
-    note_peak pingus "$pid"
-    stop "$pid"
-  else
-    play_of[pingus]="n/a (needs xdotool)"
-  fi
-  panel_of[pingus]="n/a"
-  label_of[pingus]="Pingus $(dpkg-query -W -f='${Version}' pingus 2> /dev/null || true)"
-  renderer_of[pingus]="its own"
-  rows+=("pingus")
-fi
+echo "  Pingus: a level" >&2
+launch pingus-play "$pingus" "${pingus_args[@]}" \
+  /usr/share/games/pingus/data/levels/tutorial/snow10-grumbel.pingus
+sleep 2
+# The level's start page: its Play button.
+xdotool mousemove 917 543 click 1
+sleep 3
+play_of[pingus]=$(cpu "$pid")
+note_peak pingus "$pid"
+stop "$pid"
+panel_of[pingus]="n/a"
+label_of[pingus]="Pingus $(dpkg-query -W -f='${Version}' pingus 2> /dev/null || true)"
+renderer_of[pingus]="its own"
 
-printf '\n| | first frame | CPU, idle in the menu | CPU, four-player match | CPU, result panel '
+echo "  Frozen Bubble: a solo game, its keys pressed all the time" >&2
+launch frozen-play env HOME="$work/frozen-home" "$frozen" --no-sound --no-fullscreen --solo
+sleep 2
+# Real key presses to the window under the pointer (no window manager): aim left and right,
+# fire now and then.
+xdotool mousemove 320 240
+(
+  while [ -d "/proc/$pid" ]; do
+    for key in Left Right; do
+      xdotool keydown "$key" sleep 0.3 keyup "$key" key Up sleep 0.2 2> /dev/null || exit 0
+    done
+  done
+) &
+started+=("$!")
+sleep 1
+play_of[frozen]=$(cpu "$pid")
+note_peak frozen "$pid"
+stop "$pid"
+panel_of[frozen]="n/a"
+label_of[frozen]="Frozen Bubble $(dpkg-query -W -f='${Version}' frozen-bubble 2> /dev/null || true)"
+renderer_of[frozen]="its own"
+rows+=("pingus" "frozen")
+
+printf '\n| | first frame (3 starts) | CPU, idle in the menu | CPU, four-player match | CPU, result panel '
 printf '| memory | renderer |\n|---|---|---|---|---|---|---|\n'
 for row in "${rows[@]}"; do
   peak=$(cat "$work/$row.peak" 2> /dev/null || echo 0)
@@ -207,3 +246,6 @@ for row in "${rows[@]}"; do
     "${first_of[$row]:-?}" "${menu_of[$row]:-?}" "${play_of[$row]:-?}" "${panel_of[$row]:-?}" \
     $((peak / 1024)) "${renderer_of[$row]:--}"
 done
+files=$(find "$work"/cache-spinbrawl-* -mindepth 1 2> /dev/null | wc -l)
+echo
+echo "Files this tree's game left in its cache folders: $files"

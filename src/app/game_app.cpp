@@ -7,6 +7,10 @@
 #include <iostream>
 #include <system_error>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/script_runner.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
@@ -110,6 +114,18 @@ int RunHeadless(const Options& options, std::istream& script, std::ostream& out,
                 std::ostream& err) {
     HeadlessGame game(options, out, err);
     return game.Runner().Run(script);
+}
+
+void TuneMemory() {
+#ifdef __GLIBC__
+    // Pictures are the large blocks: a screen-sized raster, a scaled copy. glibc's default
+    // raises its threshold for handing such blocks to the system each time one is freed, after
+    // which they are carved from the heap and their pages stay resident after every scene
+    // switch. The threshold is low because the small pictures every scene makes and drops
+    // (labels, copies of buttons) otherwise leave holes among what stays; frames drawn in play
+    // allocate next to nothing, so the system calls cost only where pictures are made.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024);
+#endif
 }
 
 int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out,

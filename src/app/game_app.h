@@ -50,6 +50,11 @@ class HeadlessGame {
 /// Returns the process exit code.
 int RunHeadless(const Options& options, std::istream& script, std::ostream& out, std::ostream& err);
 
+/// Process-wide tuning for the game's memory, once at the start of a process that draws: glibc
+/// maps blocks from 16 KiB up on their own and returns them when freed, so pictures made and
+/// dropped at every scene switch leave no free space piling up in the heap.
+void TuneMemory();
+
 /// The whole program after argument parsing: usage, version, headless or windowed run. An
 /// exception that escapes the game is reported on `err` with exit code 70, never left to
 /// terminate the program. `endsProcess`: see Options::endsProcess.

@@ -28,6 +28,10 @@ constexpr Color kSliderTrack{0, 0, 0, 0.35f};
 constexpr int kMaxRasterSide = 8192;
 // Afterimages of a moving sprite, at most.
 constexpr int kMostTrail = 16;
+// Nine-sliced pictures of this many pixels or more share rasters (see UiPictureSize), when one
+// is at most this much larger than the other.
+constexpr float kLargeNineSlice = 256 * 256;
+constexpr float kMostSharedShrink = 2.0f;
 
 enum WorldKind { kSprite, kLine, kText };
 
@@ -99,6 +103,7 @@ int UiPixelSize(const Runtime& runtime, const TextLabel& label) {
 
 PictureKey TextKey(std::string_view text, int pixelSize, const TextLabel& label, TextAlign align,
                    int wrap) {
+    const SDL_Color colour = ToSdl(label.color);
     PictureKey key;
     key.kind = PictureKind::Text;
     key.name = text;
@@ -109,20 +114,9 @@ PictureKey TextKey(std::string_view text, int pixelSize, const TextLabel& label,
     key.face = label.monospace ? FontFace::Monospace
                : label.display ? FontFace::Display
                                : FontFace::Sans;
+    key.colour = static_cast<std::uint32_t>(colour.r) << 16 |
+                 static_cast<std::uint32_t>(colour.g) << 8 | colour.b;
     return key;
-}
-
-/// The size a UI image's picture is rasterised at: as drawn, or for a nine-sliced one as large
-/// as its corners are drawn (the middle stretches anyway).
-Vec2 UiPictureSize(const Runtime& runtime, const SceneObject& object, const Rect& rect) {
-    const Image& image = *object.image;
-    const Vec2 size{rect.Width(), rect.Height()};
-    if (image.sliceBorder <= 0 || object.Rotation() != 0) return size;
-    const std::optional<Vec2> natural = runtime.Sprites().NaturalSize(image.sprite);
-    const NineSlice slice{size, natural.value_or(Vec2{}), image.sliceBorder};
-    if (slice.RectBorder() < 1) return size;
-    const float fit = std::min(size.x / natural->x, size.y / natural->y);
-    return {natural->x * fit, natural->y * fit};
 }
 
 }  // namespace
@@ -184,11 +178,12 @@ void DrawListBuilder::Push(DrawList& list, DrawCommand c, std::string_view name)
     digest.Add(static_cast<std::uint8_t>(c.key.bold));
     digest.Add(static_cast<std::uint8_t>(c.key.align));
     digest.Add(static_cast<std::uint8_t>(c.key.face));
+    digest.Add(c.key.colour);
     digest.Add(static_cast<std::uint8_t>(c.part));
+    digest.Add(c.key.sliceU);
+    digest.Add(c.key.sliceV);
     digest.Add(c.column);
     digest.Add(c.row);
-    digest.Add(c.cutU);
-    digest.Add(c.cutV);
     for (const float value : {c.target.x, c.target.y, c.target.w, c.target.h, c.alignX, c.degrees})
         digest.Add(value);
     digest.Add(c.tint.r);
@@ -239,7 +234,8 @@ void DrawListBuilder::AddText(DrawList& list, const PictureKey& key, Vec2 at, fl
     command.target = {at.x, at.y, 0, 0};
     command.alignX = alignX;
     command.degrees = -degrees;
-    command.tint = ToSdl(color);
+    // Its colour is in its picture.
+    command.tint = {255, 255, 255, ToSdl(color).a};
     if (command.tint.a == 0) return;
     Push(list, command, key.name);
 }
@@ -358,6 +354,45 @@ void DrawListBuilder::AddBackdrop(const Runtime& runtime, const SceneObject& obj
                size, 0, object.image->color, false, false, cropped);
 }
 
+void DrawListBuilder::ShareNineSlices(const Runtime& runtime, const ObjectList& objects) {
+    shared_.clear();
+    for (const SceneObject* object : objects) {
+        if (object->IsDestroyed() || !object->ui || !object->image ||
+            object->image->sliceBorder <= 0 || object->image->backdrop || object->Rotation() != 0)
+            continue;
+        const Rect rect = runtime.Ui().ScreenRect(*object);
+        const std::optional<Vec2> natural = runtime.Sprites().NaturalSize(object->image->sprite);
+        if (!Usable(rect) || !natural) continue;
+        const NineSlice slice{{rect.Width(), rect.Height()}, *natural, object->image->sliceBorder};
+        if (slice.RectBorder() < 1) continue;
+        // Large ones alone: a small picture's raster costs little.
+        const float fit = std::min(rect.Width() / natural->x, rect.Height() / natural->y);
+        if (natural->x * natural->y * fit * fit >= kLargeNineSlice)
+            shared_.emplace_back(&object->image->sprite, fit);
+    }
+    std::sort(shared_.begin(), shared_.end(), [](const auto& a, const auto& b) {
+        return *a.first != *b.first ? *a.first < *b.first : a.second < b.second;
+    });
+}
+
+Vec2 DrawListBuilder::UiPictureSize(const Runtime& runtime, const SceneObject& object,
+                                    const Rect& rect) const {
+    const Image& image = *object.image;
+    const Vec2 size{rect.Width(), rect.Height()};
+    if (image.sliceBorder <= 0 || object.Rotation() != 0) return size;
+    const std::optional<Vec2> natural = runtime.Sprites().NaturalSize(image.sprite);
+    const NineSlice slice{size, natural.value_or(Vec2{}), image.sliceBorder};
+    if (slice.RectBorder() < 1) return size;
+    // The picture at the size its corners are drawn: as large as fits the rectangle.
+    float fit = std::min(size.x / natural->x, size.y / natural->y);
+    // Panels of nearly one size share the largest one's raster, each a screen's worth of
+    // pixels otherwise; its corners drawn at most half as large still look smooth.
+    for (const auto& [sprite, larger] : shared_)
+        if (*sprite == image.sprite && larger >= fit && larger <= fit * kMostSharedShrink)
+            fit = larger;
+    return {natural->x * fit, natural->y * fit};
+}
+
 void DrawListBuilder::AddNineSlice(const Runtime& runtime, const SceneObject& object,
                                    const Rect& rect, Color color, DrawList& list) {
     const Image& image = *object.image;
@@ -371,9 +406,12 @@ void DrawListBuilder::AddNineSlice(const Runtime& runtime, const SceneObject& ob
                    false, false);
         return;
     }
-    const PictureKey key =
+    PictureKey key =
         SpriteKey(runtime.Sprites(), image.sprite, UiPictureSize(runtime, object, rect));
-    const float cut = slice.PictureBorder();
+    if (key.kind == PictureKind::Vector) {
+        key.sliceU = slice.PictureBorder() / natural->x;
+        key.sliceV = slice.PictureBorder() / natural->y;
+    }
     // Whole pixels on the screen, so neighbouring pieces meet without a seam or an overlap.
     const float xs[4] = {std::round(rect.min.x), std::round(rect.min.x + border),
                          std::round(rect.max.x - border), std::round(rect.max.x)};
@@ -388,8 +426,6 @@ void DrawListBuilder::AddNineSlice(const Runtime& runtime, const SceneObject& ob
             piece.part = PicturePart::NineSlice;
             piece.column = static_cast<std::uint8_t>(column);
             piece.row = static_cast<std::uint8_t>(row);
-            piece.cutU = cut / natural->x;
-            piece.cutV = cut / natural->y;
             AddPicture(list, key, {xs[column] + w * 0.5f, ys[row] + h * 0.5f}, {w, h}, 0, color,
                        false, false, piece);
         }
@@ -498,6 +534,7 @@ void DrawListBuilder::BuildObjects(const Runtime& runtime, const SceneObject* pr
     list.screen = screen;
 
     const ObjectList objects = runtime.ObjectsInHierarchyOrder();
+    ShareNineSlices(runtime, objects);
     world_.clear();
     ui_.clear();
     backdrops_.clear();

@@ -16,6 +16,7 @@
 
 namespace sb {
 
+class ObjectList;
 class Runtime;
 class SceneObject;
 class SpriteLibrary;
@@ -28,7 +29,7 @@ enum class PictureKind : std::uint8_t {
     Image,
     /// A vector sprite by name, rasterised to fit a square of `size` pixels.
     Vector,
-    /// A text, white, in a font of `size` pixels.
+    /// A text in its colour, in a font of `size` pixels.
     Text,
 };
 
@@ -44,14 +45,21 @@ struct PictureKey {
     int version = 0;
     /// Vector: the side of the square the raster fits; Text: the font's pixel size.
     int size = 0;
+    /// Vector, nine-sliced: its corners' depth as shares of its width and height (the picture
+    /// is kept compact, see Raster::KeepNineSlice); 0 for any other.
+    float sliceU = 0;
+    float sliceV = 0;
     /// Text only: wrapped at this many pixels (0: only at line breaks), weight, alignment of
-    /// its lines, face.
+    /// its lines, face, and colour (0xRRGGBB): drawn in its colour, a text needs no tinted copy.
     int wrap = 0;
     bool bold = false;
     TextAlign align = TextAlign::Center;
     FontFace face = FontFace::Sans;
+    std::uint32_t colour = 0xffffff;
 
-    auto Tied() const { return std::tie(kind, name, version, size, wrap, bold, align, face); }
+    auto Tied() const {
+        return std::tie(kind, name, version, size, sliceU, sliceV, wrap, bold, align, face, colour);
+    }
     bool operator==(const PictureKey& other) const { return Tied() == other.Tied(); }
     bool operator<(const PictureKey& other) const { return Tied() < other.Tied(); }
 };
@@ -73,12 +81,9 @@ struct DrawCommand {
     std::uint32_t nameAt = 0;
     std::uint32_t nameLength = 0;
     PicturePart part = PicturePart::Whole;
-    /// NineSlice: the piece (0..2 each) and the corners' depth as shares of the picture's width
-    /// and height.
+    /// NineSlice: the piece (0..2 each); the corners' depth is the key's.
     std::uint8_t column = 0;
     std::uint8_t row = 0;
-    float cutU = 0;
-    float cutV = 0;
     /// Where it goes, in pixels. A text (whose size the store knows) has no size here: it is
     /// centred on `target.y`, and `alignX` of its width (0, 0.5 or 1) lies on `target.x`.
     SDL_FRect target{};
@@ -157,6 +162,12 @@ class DrawListBuilder {
     void AddText(DrawList& list, const PictureKey& key, Vec2 at, float alignX, float degrees,
                  Color color);
     void AddFocusFrame(const Rect& button, float scale, DrawList& list);
+    /// The size a UI image's picture is rasterised at: as drawn, or for a nine-sliced one as
+    /// large as its corners are drawn, or as another large one of the scene up to twice that
+    /// size, so panels of nearly one size share one raster (see `shared_`).
+    Vec2 UiPictureSize(const Runtime& runtime, const SceneObject& object, const Rect& rect) const;
+    /// Notes how large the scene's large nine-sliced pictures are drawn, hidden ones too.
+    void ShareNineSlices(const Runtime& runtime, const ObjectList& objects);
     /// Appends `command` with `key`'s name kept in the list, and its hash.
     void Push(DrawList& list, DrawCommand command, std::string_view name);
 
@@ -170,6 +181,9 @@ class DrawListBuilder {
     std::vector<WorldItem> world_;
     std::vector<const SceneObject*> ui_;
     std::vector<const SceneObject*> backdrops_;
+    /// Per large nine-sliced picture of the scene, the scale (raster to natural size) it is
+    /// drawn at: sorted by sprite, then scale.
+    std::vector<std::pair<const std::string*, float>> shared_;
     /// This frame's focused button, or null.
     const SceneObject* focused_ = nullptr;
     float screenWidth_ = 0;

@@ -92,7 +92,9 @@ SDL_Rect Bounds(const ResolvedCommand& c, const std::vector<SDL_Vertex>& vertice
 }
 
 /// The part of a picture `width` x `height` a command draws; false when it draws none.
-bool Source(const DrawCommand& c, int width, int height, SDL_Rect& source) {
+bool Source(const DrawCommand& c, const Picture& picture, SDL_Rect& source) {
+    const int width = picture.width;
+    const int height = picture.height;
     source = {0, 0, width, height};
     switch (c.part) {
         case PicturePart::Whole:
@@ -114,10 +116,15 @@ bool Source(const DrawCommand& c, int width, int height, SDL_Rect& source) {
         }
         case PicturePart::NineSlice: {
             if (width < 3 || height < 3) return false;
-            const int cutX =
-                std::clamp(static_cast<int>(std::lround(c.cutU * width)), 1, (width - 1) / 2);
-            const int cutY =
-                std::clamp(static_cast<int>(std::lround(c.cutV * height)), 1, (height - 1) / 2);
+            // Cut as Raster::KeepNineSlice cuts, where it did not keep the picture compact.
+            const int cutX = picture.sliceX > 0
+                                 ? picture.sliceX
+                                 : std::clamp(static_cast<int>(std::lround(c.key.sliceU * width)),
+                                              1, (width - 1) / 2);
+            const int cutY = picture.sliceY > 0
+                                 ? picture.sliceY
+                                 : std::clamp(static_cast<int>(std::lround(c.key.sliceV * height)),
+                                              1, (height - 1) / 2);
             const int us[4] = {0, cutX, width - cutX, width};
             const int vs[4] = {0, cutY, height - cutY, height};
             source = {us[c.column], vs[c.row], us[c.column + 1] - us[c.column],
@@ -143,7 +150,7 @@ void ResolvedFrame::Clear() {
 }
 
 PictureStore::PictureStore(SDL_Renderer* renderer, Rasteriser& rasteriser, bool thread)
-    : renderer_(renderer), rasteriser_(rasteriser), worker_(rasteriser, thread) {
+    : renderer_(renderer), rasteriser_(rasteriser), worker_(thread) {
     const std::uint32_t white = 0xffffffffu;
     white_ = {MakeTexture(renderer_, 1, 1, &white, 4, kWindowTextureFormat),
               1,
@@ -157,6 +164,15 @@ PictureStore::~PictureStore() {
     for (auto& [key, entry] : entries_)
         if (entry.picture.texture) SDL_DestroyTexture(entry.picture.texture);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
+}
+
+RasterWorker::Drawing PictureStore::VectorDrawing(const std::string& svg, const PictureKey& key) {
+    return [&rasteriser = rasteriser_, svg, side = key.size, u = key.sliceU, v = key.sliceV] {
+        Raster raster = rasteriser.Vector(svg, side);
+        raster.ToWindowLayout();
+        if (u > 0 && v > 0) raster.KeepNineSlice(u, v);
+        return raster;
+    };
 }
 
 bool PictureStore::Large(const PictureKey& key) {
@@ -202,7 +218,8 @@ void PictureStore::Upload(Entries::value_type& entry, Raster raster, Log& log) {
                       "); drawing a plain rectangle");
         return;
     }
-    made.picture = {texture, surface->w, surface->h, nextSerial_++, raster.Opaque(), {}};
+    made.picture = {texture,         surface->w, surface->h,      nextSerial_++,
+                    raster.Opaque(), {},         raster.SliceX(), raster.SliceY()};
 }
 
 void PictureStore::MakeNow(Entries::value_type& entry, const SpriteLibrary& sprites, Log& log) {
@@ -257,12 +274,10 @@ void PictureStore::MakeNow(Entries::value_type& entry, const SpriteLibrary& spri
             }
             const VectorImage* vector = sprites.FindVector(entry.first.name);
             Raster raster;
-            if (vector && vector->version == key.version) {
-                raster = rasteriser_.Vector(vector->svg, key.size);
-                raster.ToWindowLayout();
-            } else {
+            if (vector && vector->version == key.version)
+                raster = VectorDrawing(vector->svg, key)();
+            else
                 raster.error = "the picture changed";
-            }
             Upload(entry, std::move(raster), log);
             return;
         }
@@ -276,7 +291,7 @@ void PictureStore::Queue(Entries::value_type& entry, const SpriteLibrary& sprite
     if (key.kind == PictureKind::Vector) {
         const VectorImage* vector = sprites.FindVector(entry.first.name);
         if (vector && vector->version == key.version) {
-            made.ticket = worker_.Queue(vector->svg, key.size);
+            made.ticket = worker_.Queue(VectorDrawing(vector->svg, key));
             return;
         }
     }
@@ -331,7 +346,7 @@ bool PictureStore::Resolve(const DrawList& list, const SpriteLibrary& sprites, L
                     y - reach > static_cast<float>(list.screen.height))
                     return;
             }
-            if (!Source(c, p->width, p->height, r.source)) return;
+            if (!Source(c, *p, r.source)) return;
             // A wholly transparent picture changes no pixel.
             if (p->flat && (*p->flat & 0xff) == 0) return;
         }

@@ -34,6 +34,10 @@ struct Picture {
     bool opaque = false;
     /// All its pixels alike, this colour (0xRRGGBBAA): drawn upright it is a filled rectangle.
     std::optional<std::uint32_t> flat;
+    /// A nine-sliced picture kept compact: its corners' width and height (see
+    /// Raster::KeepNineSlice); 0 for any other.
+    int sliceX = 0;
+    int sliceY = 0;
 };
 
 /// A draw command with its picture found and its place worked out in pixels: what a
@@ -145,6 +149,8 @@ class PictureStore {
     /// line per name).
     void Upload(Entries::value_type& entry, Raster raster, Log& log);
     void Forget(Entries::iterator entry);
+    /// Rasterises a vector key's picture, on any thread.
+    RasterWorker::Drawing VectorDrawing(const std::string& svg, const PictureKey& key);
     /// Whether the picture, once made, is large enough to rasterise off the drawing thread.
     static bool Large(const PictureKey& key);
 

@@ -1,14 +1,12 @@
 #include "platform/sdl/raster_worker.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace sb {
 
-RasterWorker::RasterWorker(Rasteriser& rasteriser, bool thread) : rasteriser_(rasteriser) {
+RasterWorker::RasterWorker(bool thread) {
     if (!thread) return;
     try {
         thread_ = std::thread([this] { Run(); });
@@ -27,18 +25,12 @@ RasterWorker::~RasterWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
-Raster RasterWorker::Draw(const Job& job) {
-    Raster raster = rasteriser_.Vector(job.svg, job.side);
-    raster.ToWindowLayout();
-    return raster;
-}
-
-std::uint64_t RasterWorker::Queue(std::string svg, int side) {
+std::uint64_t RasterWorker::Queue(Drawing draw) {
     std::uint64_t ticket = 0;
     {
         const std::lock_guard lock(mutex_);
         ticket = nextTicket_++;
-        queue_.push_back({ticket, std::move(svg), side});
+        queue_.push_back({ticket, std::move(draw)});
     }
     wake_.notify_one();
     return ticket;
@@ -53,7 +45,7 @@ Raster RasterWorker::Collect(std::uint64_t ticket) {
         const Job job = std::move(*queued);
         queue_.erase(queued);
         lock.unlock();
-        return Draw(job);
+        return job.draw();
     }
     const auto ready = [&] {
         return std::find_if(done_.begin(), done_.end(),
@@ -81,7 +73,7 @@ bool RasterWorker::DrawOne() {
     const Job job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    Raster raster = Draw(job);
+    Raster raster = job.draw();
     lock.lock();
     done_.push_back({job.ticket, std::move(raster)});
     return true;
@@ -109,7 +101,7 @@ void RasterWorker::Run() {
         drawing_ = job.ticket;
         const std::uint64_t generation = generation_;
         lock.unlock();
-        Raster raster = Draw(job);
+        Raster raster = job.draw();
         lock.lock();
         drawing_ = 0;
         const bool wanted = generation == generation_;

@@ -3,17 +3,16 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <memory>
+#include <functional>
 #include <mutex>
-#include <string>
 #include <thread>
 
 #include "platform/sdl/rasteriser.h"
 
 namespace sb {
 
-/// Rasterises vector pictures on one thread of its own, so a frame never waits for a picture
-/// it does not show yet. Textures stay on the drawing thread, which takes the finished pixels
+/// Draws pictures into pixels on one thread of its own, so a frame never waits for a picture it
+/// does not show yet. Textures stay on the drawing thread, which takes the finished pixels
 /// (`TakeFinished`) and uploads them itself. Without a thread (none asked for, or none can be
 /// started, as in a browser) the pictures are drawn by `DrawOne` or `Collect` on the caller's.
 class RasterWorker {
@@ -22,8 +21,9 @@ class RasterWorker {
         std::uint64_t ticket = 0;
         Raster raster;
     };
-    /// Draws with `rasteriser`, whose Vector must be safe to call from another thread.
-    RasterWorker(Rasteriser& rasteriser, bool thread);
+    /// A picture to draw; it must touch nothing the drawing thread uses meanwhile.
+    using Drawing = std::function<Raster()>;
+    explicit RasterWorker(bool thread);
     /// Waits for the picture being drawn, if any; queued ones are dropped.
     ~RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
@@ -31,8 +31,8 @@ class RasterWorker {
 
     /// Whether pictures are drawn on a thread of their own.
     bool Threaded() const { return thread_.joinable(); }
-    /// Queues `svg` to be drawn fitting `side` x `side`; the ticket (never 0) names the result.
-    std::uint64_t Queue(std::string svg, int side);
+    /// Queues a picture; the ticket (never 0) names the result.
+    std::uint64_t Queue(Drawing draw);
     /// The ticket's picture, at once: drawn here when not begun, waited for when being drawn.
     /// Only for tickets not yet taken; an empty raster otherwise.
     Raster Collect(std::uint64_t ticket);
@@ -47,14 +47,10 @@ class RasterWorker {
   private:
     struct Job {
         std::uint64_t ticket = 0;
-        std::string svg;
-        int side = 0;
+        Drawing draw;
     };
     void Run();
-    /// Draws a job's picture and puts it into the window's layout.
-    Raster Draw(const Job& job);
 
-    Rasteriser& rasteriser_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;

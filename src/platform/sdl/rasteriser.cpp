@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace sb {
@@ -17,13 +19,17 @@ Raster::Raster(Raster&& other) noexcept
     : error(std::move(other.error)),
       surface_(std::exchange(other.surface_, nullptr)),
       format_(other.format_),
-      opaque_(other.opaque_) {}
+      opaque_(other.opaque_),
+      sliceX_(other.sliceX_),
+      sliceY_(other.sliceY_) {}
 
 Raster& Raster::operator=(Raster&& other) noexcept {
     std::swap(surface_, other.surface_);
     error = std::move(other.error);
     format_ = other.format_;
     opaque_ = other.opaque_;
+    sliceX_ = other.sliceX_;
+    sliceY_ = other.sliceY_;
     return *this;
 }
 
@@ -56,6 +62,48 @@ void Raster::ToWindowLayout() {
     }
     SDL_UnlockSurface(surface_);
     opaque_ = (alphas & 0xff000000u) == 0xff000000u;
+}
+
+void Raster::KeepNineSlice(float cutU, float cutV) {
+    // What stretches is kept this many pixels long: enough for a gradient across it.
+    constexpr int kStretched = 16;
+    if (!surface_ || format_ != kWindowTextureFormat || surface_->w < 3 || surface_->h < 3) return;
+    const int w = surface_->w;
+    const int h = surface_->h;
+    // The corners exactly as a piece of the whole picture would be cut (see PictureStore).
+    const int cutX = std::clamp(static_cast<int>(std::lround(cutU * w)), 1, (w - 1) / 2);
+    const int cutY = std::clamp(static_cast<int>(std::lround(cutV * h)), 1, (h - 1) / 2);
+    const int middleX = std::min(w - 2 * cutX, kStretched);
+    const int middleY = std::min(h - 2 * cutY, kStretched);
+    const int fromX[4] = {0, cutX, w - cutX, w};
+    const int fromY[4] = {0, cutY, h - cutY, h};
+    const int toX[4] = {0, cutX, cutX + middleX, 2 * cutX + middleX};
+    const int toY[4] = {0, cutY, cutY + middleY, 2 * cutY + middleY};
+    // The surface's own format, which its bytes may no longer be in (see ToWindowLayout): they
+    // are only copied and scaled.
+    SDL_Surface* compact =
+        SDL_CreateRGBSurfaceWithFormat(0, toX[3], toY[3], 32, surface_->format->format);
+    if (!compact) return;
+    bool drawn = true;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            SDL_Rect from{fromX[column], fromY[row], fromX[column + 1] - fromX[column],
+                          fromY[row + 1] - fromY[row]};
+            SDL_Rect to{toX[column], toY[row], toX[column + 1] - toX[column],
+                        toY[row + 1] - toY[row]};
+            // A corner pixel for pixel; what stretches smoothly, as it is drawn later.
+            const bool same = from.w == to.w && from.h == to.h;
+            drawn = drawn && (same ? SDL_SoftStretch(surface_, &from, compact, &to)
+                                   : SDL_SoftStretchLinear(surface_, &from, compact, &to)) == 0;
+        }
+    if (!drawn) {
+        SDL_FreeSurface(compact);
+        return;
+    }
+    SDL_FreeSurface(surface_);
+    surface_ = compact;
+    sliceX_ = cutX;
+    sliceY_ = cutY;
 }
 
 }  // namespace sb

@@ -36,6 +36,14 @@ class Raster {
     void ToWindowLayout();
     /// Every pixel fully opaque (known after ToWindowLayout).
     bool Opaque() const { return opaque_; }
+    /// Keeps a nine-sliced picture (see NineSlice) compact: its corners, `cutU` of its width
+    /// and `cutV` of its height deep, stay as they are, and what stretches between them (the
+    /// edges along their length, the middle) is shortened to a few pixels, scaled smoothly, so
+    /// a panel's raster is not kept a screen large. Window layout only.
+    void KeepNineSlice(float cutU, float cutV);
+    /// The corners' width and height in pixels once kept compact; 0 otherwise.
+    int SliceX() const { return sliceX_; }
+    int SliceY() const { return sliceY_; }
 
     std::string error;
 
@@ -43,6 +51,8 @@ class Raster {
     SDL_Surface* surface_ = nullptr;
     std::uint32_t format_ = 0;
     bool opaque_ = false;
+    int sliceX_ = 0;
+    int sliceY_ = 0;
 };
 
 /// Draws pictures into pixels for the picture store. Tests count its calls.
@@ -53,7 +63,7 @@ class Rasteriser {
     /// store's worker thread while the drawing thread draws texts: it must keep nothing
     /// between calls that two threads could share.
     virtual Raster Vector(const std::string& svg, int side) = 0;
-    /// The text of a text key, white, its coverage as alpha. Drawing thread only.
+    /// The text of a text key in its colour, its coverage as alpha. Drawing thread only.
     virtual Raster Text(const PictureKey& key) = 0;
 };
 

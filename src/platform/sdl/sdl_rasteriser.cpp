@@ -125,11 +125,20 @@ Raster SdlRasteriser::Text(const PictureKey& key) {
         return raster;
     }
     TTF_SetFontWrappedAlign(font, WrapAlign(key.align));
-    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color colour{static_cast<Uint8>(key.colour >> 16),
+                           static_cast<Uint8>(key.colour >> 8), static_cast<Uint8>(key.colour),
+                           255};
     // SDL_ttf wants the text ended by a zero.
     const std::string text(key.name);
+    // A wrapped text is as wide as it may wrap at; one line that fits is drawn as wide as it
+    // is and placed by its label, rather than kept and blended with a label's width of
+    // transparent pixels.
+    int width = 0;
+    const bool oneLine = key.wrap <= 0 || (text.find('\n') == std::string::npos &&
+                                           TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0 &&
+                                           width <= key.wrap);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrap)));
+        font, text.c_str(), colour, oneLine ? 0u : static_cast<Uint32>(key.wrap));
     if (!surface) {
         raster.error = TTF_GetError();
         return raster;

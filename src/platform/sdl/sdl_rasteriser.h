@@ -27,7 +27,8 @@ class SdlRasteriser final : public Rasteriser {
 
     Raster Vector(const std::string& svg, int side) override;
     /// Sizes are held to 1..512 pixels (beyond, a texture would exceed what renderers accept);
-    /// an empty text, or one the font cannot draw, is an empty raster.
+    /// an empty text, or one the font cannot draw, is an empty raster. A text that fits on one
+    /// line is only as wide as it is.
     Raster Text(const PictureKey& key) override;
 
   private:

@@ -22,10 +22,6 @@ constexpr int kKeepCopyPixels = 256 * 256;
 // Largest copy made.
 constexpr int kMaxCopyPixels = 4096 * 4096;
 
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-    return (hash ^ value) * 1099511628211ull;
-}
-
 }  // namespace
 
 SoftwareSubmitter::SoftwareSubmitter(SDL_Renderer* renderer, SDL_Surface* frame)
@@ -44,8 +40,6 @@ SoftwareSubmitter::~SoftwareSubmitter() {
 void SoftwareSubmitter::Forget() {
     for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
     copies_.clear();
-    if (backdrop_) SDL_DestroyTexture(backdrop_);
-    backdrop_ = nullptr;
     drawnValid_ = false;
     drawnAsItIs_.clear();
     drawnAsItIsBefore_.clear();
@@ -76,6 +70,12 @@ bool SoftwareSubmitter::CopyIsEnough(const ResolvedCommand& c, int width, int he
         c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && (c.tint.a == 255 || even);
     // Drawn one to one it is only copied or blended, as fast as from a copy of its own.
     return white && c.flip == 0 && width == c.source.w && height == c.source.h;
+}
+
+bool SoftwareSubmitter::Covers(const ResolvedCommand& c, const Screen& screen) {
+    return EvenAlpha(c) == 255 && c.target.x <= 0 && c.target.y <= 0 &&
+           c.target.x + c.target.w >= static_cast<float>(screen.width) &&
+           c.target.y + c.target.h >= static_cast<float>(screen.height);
 }
 
 bool SoftwareSubmitter::Clipped(const ResolvedCommand& c) const {
@@ -235,15 +235,15 @@ void SoftwareSubmitter::Issue(const ResolvedCommand& c, const ResolvedFrame& fra
     // backdrop costs several times as much, for the same picture.
     const std::optional<Uint8> even = EvenAlpha(c);
     const bool covers = even == 255;
-    if (covers && c.picture->flat) {
-        // An opaque plain rectangle is filled, not stretched out of a picture.
+    if (even && c.picture->flat) {
+        // A plain rectangle (a panel's shade) is filled, not stretched out of a picture.
         const std::uint32_t flat = *c.picture->flat;
         const auto channel = [&](int shift, Uint8 tint) {
             return static_cast<Uint8>(((flat >> shift) & 0xff) * tint / 255);
         };
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawBlendMode(renderer_, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, channel(24, c.tint.r), channel(16, c.tint.g),
-                               channel(8, c.tint.b), 255);
+                               channel(8, c.tint.b), *even);
         SDL_RenderFillRectF(renderer_, &c.target);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
@@ -282,56 +282,6 @@ void SoftwareSubmitter::Issue(const ResolvedCommand& c, const ResolvedFrame& fra
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-std::size_t SoftwareSubmitter::ComposedBackdrops(const ResolvedFrame& frame) {
-    const std::size_t count = frame.backdrops;
-    // One backdrop alone is drawn as fast from its own raster; composing pays when shades lie
-    // over it (the dark look's), each a blend of the whole screen. The first must hide the
-    // background, filling the screen with opaque pixels.
-    bool worth = count >= 2;
-    if (worth) {
-        const ResolvedCommand& first = frame.commands[0];
-        worth = EvenAlpha(first) == 255 && first.target.x <= 0 && first.target.y <= 0 &&
-                first.target.x + first.target.w >= static_cast<float>(frame.screen.width) &&
-                first.target.y + first.target.h >= static_cast<float>(frame.screen.height);
-    }
-    if (!worth) {
-        if (backdrop_) SDL_DestroyTexture(backdrop_);
-        backdrop_ = nullptr;
-        return 0;
-    }
-    std::uint64_t digest =
-        Mix(Mix(14695981039346656037ull, static_cast<std::uint64_t>(frame.screen.width)),
-            static_cast<std::uint64_t>(frame.screen.height));
-    for (std::size_t i = 0; i < count; ++i) digest = Mix(digest, frame.items[i].hash);
-    if (backdrop_ && backdropDigest_ == digest) return count;
-    if (backdrop_) SDL_DestroyTexture(backdrop_);
-    // In the frame's own layout, so that it is copied row by row.
-    const Uint32 format = frame_ ? frame_->format->format : kOpaqueFormat;
-    backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, frame.screen.width,
-                                  frame.screen.height);
-    bool drawn = backdrop_ && SDL_SetRenderTarget(renderer_, backdrop_) == 0;
-    // Straight from their pictures: a shade copied at the screen's size would be another
-    // picture as large as this one.
-    for (std::size_t i = 0; drawn && i < count; ++i) {
-        const ResolvedCommand& c = frame.commands[i];
-        SDL_Texture* texture = c.picture->texture;
-        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
-        SDL_SetTextureAlphaMod(texture, c.tint.a);
-        SDL_SetTextureBlendMode(texture, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        drawn = SDL_RenderCopyF(renderer_, texture, &c.source, &c.target) == 0;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (!drawn) {
-        if (backdrop_) SDL_DestroyTexture(backdrop_);
-        backdrop_ = nullptr;
-        return 0;
-    }
-    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
-    backdropDigest_ = digest;
-    return count;
-}
-
 void SoftwareSubmitter::Submit(const ResolvedFrame& frame, bool onlyWhatChanged) {
     ++submitted_;
     settled_ = !onlyWhatChanged;
@@ -346,26 +296,25 @@ void SoftwareSubmitter::Submit(const ResolvedFrame& frame, bool onlyWhatChanged)
         std::memcmp(&drawnBackground_, &frame.background, sizeof(SDL_Color)) == 0)
         partial_ = ChangedArea(drawn_, frame.items, frame.screen.width, frame.screen.height,
                                change_, changeScratch_);
-    const std::size_t composed = ComposedBackdrops(frame);
+    // Lines blend with the renderer's drawing mode, whatever the last frame left it at.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A first backdrop that hides the screen makes clearing it needless.
+    const bool covered = frame.backdrops > 0 && Covers(frame.commands[0], frame.screen);
     SDL_SetRenderDrawColor(renderer_, frame.background.r, frame.background.g, frame.background.b,
                            frame.background.a);
     if (!partial_) {
-        // The composed backdrops cover the whole screen.
-        if (composed > 0)
-            SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
-        else
-            SDL_RenderClear(renderer_);
-        for (std::size_t i = composed; i < frame.commands.size(); ++i)
-            Issue(frame.commands[i], frame);
+        if (!covered) SDL_RenderClear(renderer_);
+        for (const ResolvedCommand& c : frame.commands) Issue(c, frame);
     } else {
         for (const SDL_Rect& rect : change_) {
             clip_ = &rect;
             SDL_RenderSetClipRect(renderer_, &rect);
-            if (composed > 0)
-                SDL_RenderCopy(renderer_, backdrop_, &rect, &rect);
-            else
+            if (!covered) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_RenderFillRect(renderer_, &rect);
-            for (std::size_t i = composed; i < frame.commands.size(); ++i) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+            for (std::size_t i = 0; i < frame.commands.size(); ++i) {
                 if (!SDL_HasIntersection(&frame.items[i].bounds, &rect)) continue;
                 Issue(frame.commands[i], frame);
                 // Making a copy draws into it, which may leave the clip behind.

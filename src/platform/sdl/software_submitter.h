@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/sdl/changed_area.h"
 #include "platform/sdl/submitter.h"
 #include "platform/sdl/turned_blit.h"
@@ -19,9 +20,8 @@ struct ResolvedCommand;
 
 /// For SDL's software renderer, which would otherwise scale and tint every picture again on
 /// every frame and redraw the whole screen. Pictures are kept as copies at the size and tint
-/// they are drawn (a turned one is blended into the frame by our own loop), an opaque plain
-/// rectangle is filled, backdrops with shades over them are composed once, and a frame is
-/// drawn again only where it changed.
+/// they are drawn (a turned one is blended into the frame by our own loop), a plain rectangle
+/// is filled (a shade blended), and a frame is drawn again only where it changed.
 class SoftwareSubmitter final : public Submitter {
   public:
     /// `frame`: the surface a renderer made by SDL_CreateSoftwareRenderer draws into, so that
@@ -67,6 +67,8 @@ class SoftwareSubmitter final : public Submitter {
     /// The one alpha every pixel of the command has on screen (an upright opaque or one-colour
     /// picture, tinted), or nullopt when its pixels differ.
     static std::optional<std::uint8_t> EvenAlpha(const ResolvedCommand& command);
+    /// Whether the command's picture fills the whole screen with opaque pixels.
+    static bool Covers(const ResolvedCommand& command, const Screen& screen);
     /// Whether the part of the screen being redrawn cuts the command's picture.
     bool Clipped(const ResolvedCommand& command) const;
     /// Fills `texture` (in `format`) with the one pixel of the current target.
@@ -76,9 +78,6 @@ class SoftwareSubmitter final : public Submitter {
     bool DrawTurned(Copy& copy, const SDL_Rect& at, float degrees);
     /// The surface this frame is drawn into when turned pictures can be blended into it.
     SDL_Surface* FrameSurface() const;
-    /// How many of the frame's first commands `backdrop_` draws (made now if it does not show
-    /// them yet): 0 when the backdrops are not worth composing.
-    std::size_t ComposedBackdrops(const ResolvedFrame& frame);
 
     SDL_Renderer* renderer_;
     SDL_Surface* ownFrame_;
@@ -105,11 +104,6 @@ class SoftwareSubmitter final : public Submitter {
     std::vector<SDL_Rect> change_;
     std::vector<std::uint16_t> changeScratch_;
     bool partial_ = false;
-    /// The backdrops (an opaque one filling the screen and the shades over it) composed into
-    /// one opaque picture of the screen's size, copied rather than blended on every frame; and
-    /// what it shows (a digest of their commands).
-    SDL_Texture* backdrop_ = nullptr;
-    std::uint64_t backdropDigest_ = 0;
 };
 
 }  // namespace sb

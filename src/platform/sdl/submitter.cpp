@@ -10,6 +10,8 @@ void CopySubmitter::Submit(const ResolvedFrame& frame, bool) {
     SDL_SetRenderDrawColor(renderer_, frame.background.r, frame.background.g, frame.background.b,
                            frame.background.a);
     SDL_RenderClear(renderer_);
+    // Lines blend with the renderer's drawing mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const ResolvedCommand& c : frame.commands) {
         if (!c.picture) {
             SDL_RenderGeometry(renderer_, nullptr, frame.vertices->data() + c.firstVertex,
