@@ -26,7 +26,7 @@ float LevelLoaderMainMenu::SliderValue(float progress) {
 
 void LevelLoaderMainMenu::LoadLevel(int sceneIndex) {
     if (sceneIndex < 0 || sceneIndex >= static_cast<int>(kSceneCatalogue.size())) {
-        Game().DebugLog().Write("LoadLevel: no scene with build index " +
+        Game().DebugLog().Warn("LoadLevel: no scene with build index " +
                                 std::to_string(sceneIndex));
         return;
     }

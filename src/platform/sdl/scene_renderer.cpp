@@ -333,7 +333,7 @@ void SceneRenderer::Upload(Runtime& runtime, const std::string& name, VectorText
         }
     }
     if (!made.texture && reportedMissing_.insert(name).second)
-        runtime.DebugLog().Write("cannot draw the vector sprite " + name + " (" + error +
+        runtime.DebugLog().Warn("cannot draw the vector sprite " + name + " (" + error +
                                  "); drawing a plain rectangle");
 }
 
@@ -375,7 +375,7 @@ SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std:
     if (!usable) {
         // Once per name: a missing picture shows as a plain rectangle, and the log says why.
         if (reportedMissing_.insert(name).second)
-            runtime.DebugLog().Write("no usable sprite named " + name +
+            runtime.DebugLog().Warn("no usable sprite named " + name +
                                      "; drawing a plain rectangle");
         return white_;
     }
