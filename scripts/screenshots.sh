@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/docs/screenshots}"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --play
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DSPINBRAWL_TESTS=OFF \
   -DSPINBRAWL_BENCHMARKS=OFF > /dev/null
 cmake --build "$root/build/release" --target spinbrawl -j "$(nproc)"
