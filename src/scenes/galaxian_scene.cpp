@@ -29,17 +29,18 @@ namespace {
 // seats (3.43 and 4.71 in from the edges) and the goal walls (2.25 in) then sit at 4.18, 5.46 and
 // 6.64 from the middle: 8.4 units of open field between the inner paddles.
 constexpr float kViewHalfHeight = 5;
-// The top and bottom edges' inner faces. A paddle at the end of its band reaches 1.65 + 0.65 =
-// 2.3; the 0.6 left above it is more than the ball's width, so a paddle can never pinch the
-// ball against an edge, and a ball can still slip past a paddle parked at a limit.
-constexpr float kFieldHalfHeight = 2.9f;
+// The paddles' band is +-1.65, so a paddle at its end reaches 1.65 + 0.8 = 2.45. The top and
+// bottom edges' inner faces stand 0.1 beyond that: less than the ball's width, so no ball gets
+// past a paddle parked at the end of its band, and every goal mouth is within its paddles'
+// reach from end to end.
+constexpr Vec2 kPaddleSize{0.35f, 1.6f};
+constexpr float kFieldHalfHeight = 2.55f;
 constexpr float kEdgeThickness = 0.5f;
 // Wider than any screen, so nothing passes round the ends.
 constexpr float kEdgeLength = 60;
 // Thick enough that the ball cannot cross a goal wall between two physics steps below 60 units
 // per second (it starts at 4.2 and gains 0.56 a hit).
 constexpr float kWallThickness = 1;
-constexpr Vec2 kPaddleSize{0.35f, 1.3f};
 constexpr float kBallRadius = 0.25f;
 // Each component of the serve, world units per second: the ball leaves at 4.2 per second and
 // reaches the first paddle in about 1.4 s, leaving a paddle at 2 per second time to answer;
