@@ -17,6 +17,7 @@
 #include "frontend/bg_changer_shop_manager.h"
 #include "frontend/game_manager.h"
 #include "frontend/quit.h"
+#include "frontend/whos_who.h"
 #include "galaxian/pscript.h"
 #include "platform/runtime.h"
 #include "platform/stack_layout.h"
@@ -543,6 +544,12 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     if (addField) addField(runtime, field);
 
     AddEffects(runtime, heroes, thanos, smartThanos);
+    WhosWho& whosWho = runtime.CreateObject("WhosWho").Add<WhosWho>();
+    whosWho.Glow = art::kSpark;
+    for (const HeroInfo& info : kRoster)
+        whosWho.Seats.push_back(
+            {heroes[IndexOf(info.hero)]->Handle(), corners[IndexOf(info.hero)].button->Handle(),
+             Upper(info.name) + "  " + PlayerKeyName(runtime, info.hero), HeroColour(info.hero)});
     const ResultPieces result = MakeResultPanel(runtime, canvas, kind, gameManager);
 
     // The controller, last: it needs every reference above.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frontend/quit.h"
+#include "frontend/whos_who.h"
 #include "galaxian/bg_collider.h"
 #include "galaxian/galaxian_ball.h"
 #include "galaxian/galaxian_manager.h"
@@ -185,7 +186,8 @@ UiRect ColumnRect(const Corner& corner, float top, float height) {
 // A player's on-screen button, with the hero's name and key beside it. It is made a child of the
 // hero's paddle, so a hero taken out of the match takes its button along, and the press binding
 // sits on the button, so a hidden button does not answer its key either.
-void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletController> pallets) {
+SceneObject& PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle,
+                          Ref<PalletController> pallets) {
     const HeroInfo& info = Info(hero);
     const Corner& corner = kCorners[IndexOf(hero)];
     SceneObject& button = runtime.CreateObject(std::string(info.name) + "Button", &paddle);
@@ -207,6 +209,7 @@ void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletCo
                                      {kColumnWidth, kNameHeight}),
                                name + "  " + PlayerKeyName(runtime, hero), 34, HeroColour(hero));
     label.text->display = true;
+    return button;
 }
 
 SceneObject& Banner(Runtime& runtime, const std::string& name, SceneObject* parent, Vec2 anchor,
@@ -274,6 +277,10 @@ void BuildGalaxian(Runtime& runtime) {
     SceneObject& palletObject = runtime.CreateObject("PalletController");
     PalletController& pallets = palletObject.Add<PalletController>();
     SceneObject* paddles[4] = {};
+    WhosWho& whosWho = runtime.CreateObject("WhosWho").Add<WhosWho>();
+    whosWho.Glow = art::kSpark;
+    whosWho.LabelDistance = 1.35f;
+    whosWho.LabelTowardsButton = true;
     for (const HeroInfo& info : kRoster) {
         SceneObject& paddle = Paddle(runtime, info.hero);
         const bool left = info.team == GalaxianTeam::ThorHulk;
@@ -282,7 +289,10 @@ void BuildGalaxian(Runtime& runtime) {
             outer ? PlayerSidePlaceManager::kOuterInset : PlayerSidePlaceManager::kInnerInset;
         paddle.SetPosition({(left ? -1.0f : 1.0f) * (halfWidth - inset), 0, 0});
         paddles[IndexOf(info.hero)] = &paddle;
-        PlayerButton(runtime, info.hero, paddle, Ref<PalletController>(&pallets));
+        SceneObject& button =
+            PlayerButton(runtime, info.hero, paddle, Ref<PalletController>(&pallets));
+        whosWho.Seats.push_back({paddle.Handle(), button.Handle(),
+                                 button.Children().front()->text->text, HeroColour(info.hero)});
     }
     const auto paddleOf = [&paddles](Hero hero) { return paddles[IndexOf(hero)]->Handle(); };
     pallets.Thor = paddleOf(Hero::Thor);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "galaxian_fixture.h"
 #include "galaxian/height_band.h"
+#include "galaxian_fixture.h"
 
 namespace sb {
 namespace {
@@ -50,9 +50,9 @@ TEST_F(GoalReach, NoBallPassesThePaddlesAtTheEndsOfEitherGoal) {
         ParkPaddles(end);
         const float edge = FieldHalfHeight();
         const float radius = BallRadius();
-        const float paddleHalf =
-            (Paddle(Hero::Thor).ColliderBounds().max.y - Paddle(Hero::Thor).ColliderBounds().min.y) /
-            2;
+        const float paddleHalf = (Paddle(Hero::Thor).ColliderBounds().max.y -
+                                  Paddle(Hero::Thor).ColliderBounds().min.y) /
+                                 2;
         // The paddles cover up to here; the ball must not fit between that and the edge.
         EXPECT_LT(edge - (kPalletBand + paddleHalf), 2 * radius);
         for (const float side : {-1.0f, 1.0f}) {
