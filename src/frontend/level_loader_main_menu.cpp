@@ -27,7 +27,7 @@ float LevelLoaderMainMenu::SliderValue(float progress) {
 void LevelLoaderMainMenu::LoadLevel(int sceneIndex) {
     if (sceneIndex < 0 || sceneIndex >= static_cast<int>(kSceneCatalogue.size())) {
         Game().DebugLog().Warn("LoadLevel: no scene with build index " +
-                                std::to_string(sceneIndex));
+                               std::to_string(sceneIndex));
         return;
     }
     StartSequence("LoadLevelAsync", LoadLevelAsync(sceneIndex));

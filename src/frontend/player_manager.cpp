@@ -24,7 +24,7 @@ void PlayerManager::StartLoading(int sceneIndex) {
         return;
     }
     Game().DebugLog().Warn("no loader in this scene; scene " + std::to_string(sceneIndex) +
-                            " is not opened");
+                           " is not opened");
 }
 
 void PlayerManager::PlayerChoice() {

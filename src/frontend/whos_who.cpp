@@ -11,8 +11,8 @@ namespace {
 
 // Over the heroes (1), their shots (2) and the enemy (3), under the hit effects (6).
 constexpr int kTagOrder = 5;
-constexpr int kGlowOrder = 0;
-constexpr int kLineOrder = -1;
+constexpr int kGlowOrder = -3;
+constexpr int kLineOrder = -2;
 constexpr float kFontSize = 0.42f;
 /// Width of one character of the display face, per unit of font size, and the plate's margin.
 constexpr float kAdvance = 0.6f;
@@ -42,8 +42,9 @@ void WhosWho::Place(const Seat& seat, Mark& mark, float strength) {
         tag.text = TextLabel{seat.label, kFontSize, seat.colour, true};
         tag.text->display = true;
         mark.tag = tag.Handle();
+        // A thin bar turned along the way, so it draws like any other picture.
         SceneObject& line = game.CreateObject(hero->name + "WhoLine", &Object());
-        line.line = Line{{{}, {}}, kLineWidth, seat.colour, kLineOrder};
+        line.sprite = SpriteDrawing{"", seat.colour, {kLineWidth, 0}, kLineOrder};
         mark.line = line.Handle();
     }
 
@@ -66,8 +67,18 @@ void WhosWho::Place(const Seat& seat, Mark& mark, float strength) {
         tag->text->color.a = strength;
     }
     if (SceneObject* line = mark.line.Get()) {
-        line->line->points = {at, {end.x, end.y, 0}};
-        line->line->color.a = 0.75f * strength;
+        // To the rim of the round button, not under it.
+        const Vec2 rim = game.MainCamera().ScreenToWorld(
+            {centre.x, centre.y + (pixels.max.y - pixels.min.y) * 0.5f}, game.ScreenSize());
+        const float radius = std::abs(rim.y - end.y);
+        const Vec2 away{at.x - end.x, at.y - end.y};
+        const float length = std::hypot(away.x, away.y);
+        const Vec2 stop = length > radius ? end + away * (radius / length) : end;
+        const Vec2 way{stop.x - at.x, stop.y - at.y};
+        line->SetPosition({(at.x + stop.x) * 0.5f, (at.y + stop.y) * 0.5f, 0});
+        line->SetRotation(std::atan2(-way.x, way.y) * 180 / kPi);
+        line->sprite->size = {kLineWidth, std::hypot(way.x, way.y)};
+        line->sprite->color.a = 0.75f * strength;
     }
 }
 

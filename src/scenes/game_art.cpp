@@ -104,7 +104,7 @@ void RegisterGameArt(Runtime& runtime) {
                     ": not an SVG drawing with a size";
         }
         runtime.DebugLog().Warn("missing picture " + entry.name + " (" + error +
-                                 "); showing a placeholder");
+                                "); showing a placeholder");
         sprites.Add(entry.name, MissingPicture());
     }
 }
