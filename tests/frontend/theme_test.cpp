@@ -250,7 +250,7 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     // A hero's numbers keep the hero's yellow, light enough for the dark plate.
     const Color thor = Named(*second, "ThorPointText").text->color;
     EXPECT_GT(std::min(thor.r, thor.g), thor.b + 0.3f) << "yellow on its plate";
-    EXPECT_GT(thor.b, 0.1f) << "lightened";
+    EXPECT_GT(thor.r, 0.9f) << "not the deep shade of the light look's plate";
     EXPECT_EQ(Named(*second, "ThorStatsPlate").image->sprite, "PanelDark");
     EXPECT_EQ(Named(*second, "HomeButton").image->sprite, "ButtonDark");
     EXPECT_EQ(Named(*second, "HomeButton").text->color, kWhite);
