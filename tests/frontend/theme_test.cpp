@@ -259,7 +259,9 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     second->LoadSceneNow(3);
     second->Frame(1.0f / 60);
     EXPECT_EQ(Named(*second, "WinPanel").image->color, kGrey) << "Galaxian's result, hidden";
-    EXPECT_EQ(Named(*second, "ThorScoreText").text->color, kWhite);
+    const Color galaxianThor = Named(*second, "ThorScoreText").text->color;
+    EXPECT_GT(std::min(galaxianThor.r, galaxianThor.g), galaxianThor.b + 0.3f) << "Thor's yellow";
+    EXPECT_EQ(Named(*second, "ThorScoreText").image->sprite, "PanelDark") << "on the dark plate";
 }
 
 TEST(ThemeDump, TheStateDumpSaysTheLookAsRead) {

@@ -66,7 +66,7 @@ class OpenArena {
         std::vector<SceneObject*> found;
         for (SceneObject* object : runtime.ObjectsInHierarchyOrder()) {
             if (object->image && object->image->backdrop) continue;
-            if (object->Get<UIModeResolver>()) continue;
+            if (object->Get<UIModeResolver>() && !object->Parent()) continue;
             if (object->ui && object != root && IsUnder(object, root) == inside)
                 found.push_back(object);
         }
@@ -139,7 +139,8 @@ TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnySh
         ASSERT_NE(panel, nullptr);
         // The goal banners included: they show over the field while the corners stay.
         const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2) << "buttons, labels, scores, team names, banners";
+        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2 * 2)
+            << "buttons, labels, scores, team names, banners and their names";
         ExpectApartAndOnScreen(open, hud);
     }
 }
