@@ -16,6 +16,8 @@
 #include "arena/thanos_script_smart.h"
 #include "frontend/bg_changer_shop_manager.h"
 #include "frontend/game_manager.h"
+#include "frontend/match_cues.h"
+#include "frontend/prefs_holder.h"
 #include "frontend/quit.h"
 #include "frontend/whos_who.h"
 #include "galaxian/pscript.h"
@@ -194,6 +196,11 @@ Template ProjectileTemplate(Hero owner) {
             projectile.sprite->facesMotion = true;
             projectile.sprite->trailCount = 4;
             projectile.sprite->trailSeconds = 0.1f;
+            // Every shot in a glow of its hero's colour, so each reads as well as the fireball.
+            SceneObject& glow = projectile.Game().CreateObject("ShotGlow", &projectile);
+            const Color colour = HeroColour(owner);
+            glow.sprite =
+                SpriteDrawing{art::kSpark, {colour.r, colour.g, colour.b, 0.8f}, {0.95f, 0.95f}, 1};
             BodyDef body = CircleTrigger(BodyKind::Dynamic, 0.15f);
             body.bullet = true;
             projectile.AddBody(body);
@@ -589,6 +596,18 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     countDown.portraitUi = Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {260, 150});
     countDown.text->portraitFontSize = 56;
     countDown.text->display = true;
+    // A hardcore battle says so under the clock, for the whole match.
+    if (!capture && MatchPreferences(runtime.Prefs()).Read(keys::kHardCore) == 1) {
+        SceneObject& hardcore =
+            Label(runtime, "HardcoreMark", &canvas,
+                  Place({0.5f, 0}, {0.5f, 0}, {0, 186}, {300, 56}), "HARDCORE", 36, kEnemyColour);
+        hardcore.portraitUi = Place({0.5f, 0}, {0.5f, 0}, {0, 176}, {260, 50});
+        hardcore.text->portraitFontSize = 30;
+        hardcore.text->display = true;
+        OnPlate(hardcore);
+        InHue(hardcore, {0.85f, 0.15f, 0.15f, 1});
+        hud.push_back(&hardcore);
+    }
     SceneObject& home =
         Label(runtime, "HomeButton", &canvas, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, kHomeSize),
               "Home", 40, kInk);
@@ -640,6 +659,12 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     arena.CountDownText = countDown.Handle();
     arena.OverPanel = result.panel->Handle();
     arena.ThanosWinsText = result.thanosWins->Handle();
+    MatchCues& cues = runtime.CreateObject("MatchCues").Add<MatchCues>();
+    cues.Controller = arena.Object().Handle();
+    cues.Clock = countDown.Handle();
+    cues.Panel = result.panel->Handle();
+    cues.Glow = art::kSpark;
+    cues.Dark = PrefsHolder::IsDarkMode(runtime.Prefs());
     for (const HeroInfo& info : kRoster) {
         const int i = IndexOf(info.hero);
         ButtonCrossScript::HeroSeat seat = arena.SeatOf(info.hero);
