@@ -172,7 +172,7 @@ void SdlBackend::Attach(Runtime& runtime) {
         runtime.DebugLog().Warn("no audio device (" + error + "); the game runs silent");
     if (!input_.StartControllers(error))
         runtime.DebugLog().Warn("no game controller support (" + error +
-                                 "); keyboard and touch still work");
+                                "); keyboard and touch still work");
     input_.PublishKeyNames(runtime);
     applied_ = {0, 0};
     SyncScreen(runtime);
