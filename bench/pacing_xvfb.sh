@@ -136,7 +136,7 @@ for row in "${rows[@]}"; do
   for start in 1 2 3; do
     mkdir -p "$work/cache-$row-$start"
     launch "$row-menu" env ${env_of[$row]} XDG_CACHE_HOME="$work/cache-$row-$start" \
-      "${bin_of[$row]}" --prefs-dir "$work/$row-prefs"
+      "${bin_of[$row]}" --log --prefs-dir "$work/$row-prefs"
     firsts+=("$first")
     if [ "$start" -lt 3 ]; then stop "$pid"; fi
   done

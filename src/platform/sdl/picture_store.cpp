@@ -214,7 +214,7 @@ void PictureStore::Upload(Entries::value_type& entry, Raster raster, Log& log) {
         // Once per name: a missing picture shows as a plain rectangle, and the log says why. A
         // text the fonts cannot draw (an empty one) is simply left out.
         if (kind != PictureKind::Text && reported_.insert(name).second)
-            log.Write("cannot draw the vector sprite " + name + " (" + raster.error +
+            log.Warn("cannot draw the vector sprite " + name + " (" + raster.error +
                       "); drawing a plain rectangle");
         return;
     }
@@ -244,7 +244,7 @@ void PictureStore::MakeNow(Entries::value_type& entry, const SpriteLibrary& spri
             if (!texture) {
                 made.failed = true;
                 if (reported_.insert(entry.first.name).second)
-                    log.Write("no usable sprite named " + entry.first.name +
+                    log.Warn("no usable sprite named " + entry.first.name +
                               "; drawing a plain rectangle");
                 return;
             }

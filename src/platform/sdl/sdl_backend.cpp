@@ -99,10 +99,10 @@ void SdlBackend::Attach(Runtime& runtime) {
         }
         runtime.Sound().SetOutput(std::move(output));
     } else
-        runtime.DebugLog().Write("no audio device (" + error + "); the game runs silent");
+        runtime.DebugLog().Warn("no audio device (" + error + "); the game runs silent");
     if (!input_.StartControllers(error))
-        runtime.DebugLog().Write("no game controller support (" + error +
-                                 "); keyboard and touch still work");
+        runtime.DebugLog().Warn("no game controller support (" + error +
+                                "); keyboard and touch still work");
     input_.PublishKeyNames(runtime);
     applied_ = {0, 0};
     SyncScreen(runtime);
