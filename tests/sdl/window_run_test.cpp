@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -165,6 +166,26 @@ TEST(WindowRun, TheGameWritesAScreenshotOfItsWindow) {
     ASSERT_TRUE(picture.Load(shot));
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 200);
+}
+
+// Pictures and fonts are found afresh at every start: a run keeps nothing of its own in the
+// user's cache folder, under XDG_CACHE_HOME or the home folder's.
+TEST(WindowRun, ARunKeepsNothingInTheUsersCacheFolder) {
+    const std::string home = TempPath("home_of_a_run");
+    const std::string cache = TempPath("cache_of_a_run");
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(cache);
+    const std::string script =
+        WriteScript("cache.txt", "wait 0.1\npref HowManyPlayer 4\nload 1\nwait 0.1\n");
+    for (const bool withVariable : {true, false}) {
+        const test::ProcessResult run = test::RunSpinbrawl(
+            {"--script", script, "--prefs-dir", TempPath("prefs_cache")},
+            {{"HOME", home},
+             {"XDG_CACHE_HOME", withVariable ? std::optional<std::string>(cache) : std::nullopt}});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(cache) / "spinbrawl"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(home) / ".cache" / "spinbrawl"));
 }
 
 TEST(WindowRun, TheLogSaysWhichRendererDrawsAndWhy) {

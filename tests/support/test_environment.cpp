@@ -34,8 +34,8 @@ struct ScratchFolder {
         }
         ::setenv("TMPDIR", path.c_str(), 1);
         ::setenv("TEST_TMPDIR", (path.string() + "/").c_str(), 1);
-        // Rasters the window back end keeps between runs land here, not in the user's cache,
-        // and no test finds another's.
+        // Whatever a library keeps in the user's cache (fontconfig's) lands here, and no test
+        // finds another's.
         ::setenv("XDG_CACHE_HOME", (path / "cache").c_str(), 1);
     }
     ~ScratchFolder() {
