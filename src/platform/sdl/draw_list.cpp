@@ -523,52 +523,37 @@ void DrawListBuilder::BuildEverything(const Runtime& runtime, DrawList& list) {
     BuildObjects(runtime, nullptr, true, list);
 }
 
-void DrawListBuilder::BuildObjects(const Runtime& runtime, const SceneObject* pressed,
-                                   bool everything, DrawList& list) {
-    const Screen& screen = runtime.ScreenSize();
-    screenWidth_ = static_cast<float>(screen.width);
-    screenHeight_ = static_cast<float>(screen.height);
-    list.Clear();
-    list.background = ToSdl(runtime.MainCamera().background);
-    list.background.a = 255;
-    list.screen = screen;
-
-    const ObjectList objects = runtime.ObjectsInHierarchyOrder();
-    ShareNineSlices(runtime, objects);
+void DrawListBuilder::AddObjects(const Runtime& runtime, const ObjectList& objects,
+                                 const SceneObject* pressed, bool shown, bool everything,
+                                 DrawList& list) {
     world_.clear();
     ui_.clear();
     backdrops_.clear();
-    // What shows now first, then (for preloading) the hidden objects.
-    for (const bool shown : {true, false}) {
-        if (!shown && !everything) break;
-        for (const SceneObject* object : objects) {
-            if (object->IsDestroyed() || object->ActiveInHierarchy() != shown) continue;
-            if (object->ui && object->image && object->image->backdrop) {
-                if (shown) backdrops_.push_back(object);
-            } else if (object->ui) {
-                ui_.push_back(object);
-            } else {
-                if (object->sprite) world_.push_back({object->sprite->order, kSprite, object, 0});
-                if (object->line) world_.push_back({object->line->order, kLine, object, 0});
-                // A world label sits on its object's sprite, or at order 0 without one.
-                if (object->text)
-                    world_.push_back(
-                        {object->sprite ? object->sprite->order : 0, kText, object, 0});
-            }
+    for (const SceneObject* object : objects) {
+        if (object->IsDestroyed() || object->ActiveInHierarchy() != shown) continue;
+        if (object->ui && object->image && object->image->backdrop) {
+            if (shown) backdrops_.push_back(object);
+        } else if (object->ui) {
+            ui_.push_back(object);
+        } else {
+            if (object->sprite) world_.push_back({object->sprite->order, kSprite, object, 0});
+            if (object->line) world_.push_back({object->line->order, kLine, object, 0});
+            // A world label sits on its object's sprite, or at order 0 without one.
+            if (object->text)
+                world_.push_back({object->sprite ? object->sprite->order : 0, kText, object, 0});
         }
     }
     for (const SceneObject* object : backdrops_) AddBackdrop(runtime, *object, list);
-    list.backdrops = list.commands.size();
+    if (shown) list.backdrops = list.commands.size();
 
     const float pixelsPerUnit = PixelsPerUnit(runtime);
     if (pixelsPerUnit > 0) {
         // Equal orders keep hierarchy order, and an object's label follows its sprite.
         // (std::stable_sort would take a buffer from the heap every frame.)
         for (std::size_t i = 0; i < world_.size(); ++i) world_[i].index = static_cast<int>(i);
-        if (!everything)
-            std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
-                return a.order != b.order ? a.order < b.order : a.index < b.index;
-            });
+        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.order != b.order ? a.order < b.order : a.index < b.index;
+        });
         for (const WorldItem& item : world_) {
             const SceneObject& object = *item.object;
             if (item.kind == kLine) {
@@ -581,8 +566,25 @@ void DrawListBuilder::BuildObjects(const Runtime& runtime, const SceneObject* pr
             }
         }
     }
-    focused_ = everything ? nullptr : runtime.Ui().Focused();
     for (const SceneObject* object : ui_) AddUi(runtime, *object, pressed, list);
+}
+
+void DrawListBuilder::BuildObjects(const Runtime& runtime, const SceneObject* pressed,
+                                   bool everything, DrawList& list) {
+    const Screen& screen = runtime.ScreenSize();
+    screenWidth_ = static_cast<float>(screen.width);
+    screenHeight_ = static_cast<float>(screen.height);
+    list.Clear();
+    list.background = ToSdl(runtime.MainCamera().background);
+    list.background.a = 255;
+    list.screen = screen;
+
+    const ObjectList objects = runtime.ObjectsInHierarchyOrder();
+    ShareNineSlices(runtime, objects);
+    focused_ = everything ? nullptr : runtime.Ui().Focused();
+    // What shows now, then (for preloading) the hidden objects as they would look.
+    AddObjects(runtime, objects, pressed, true, everything, list);
+    if (everything) AddObjects(runtime, objects, pressed, false, everything, list);
 
     Digester digest;
     digest.Add(list.background.r);

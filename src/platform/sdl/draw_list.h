@@ -144,6 +144,9 @@ class DrawListBuilder {
   private:
     void BuildObjects(const Runtime& runtime, const SceneObject* pressed, bool everything,
                       DrawList& list);
+    /// The objects shown (or hidden) as a frame draws them.
+    void AddObjects(const Runtime& runtime, const ObjectList& objects, const SceneObject* pressed,
+                    bool shown, bool everything, DrawList& list);
     /// `shape` gives the part of the picture drawn (see PicturePart).
     void AddPicture(DrawList& list, const PictureKey& key, Vec2 centre, Vec2 size, float degrees,
                     Color color, bool flipX, bool flipY, DrawCommand shape = {});

@@ -215,7 +215,7 @@ void PictureStore::Upload(Entries::value_type& entry, Raster raster, Log& log) {
         // text the fonts cannot draw (an empty one) is simply left out.
         if (kind != PictureKind::Text && reported_.insert(name).second)
             log.Warn("cannot draw the vector sprite " + name + " (" + raster.error +
-                      "); drawing a plain rectangle");
+                     "); drawing a plain rectangle");
         return;
     }
     made.picture = {texture,         surface->w, surface->h,      nextSerial_++,
@@ -245,7 +245,7 @@ void PictureStore::MakeNow(Entries::value_type& entry, const SpriteLibrary& spri
                 made.failed = true;
                 if (reported_.insert(entry.first.name).second)
                     log.Warn("no usable sprite named " + entry.first.name +
-                              "; drawing a plain rectangle");
+                             "; drawing a plain rectangle");
                 return;
             }
             bool opaque = true;
