@@ -9,6 +9,7 @@
 
 #include "arena/arena_effects.h"
 #include "arena/button_cross_script.h"
+#include "arena/computer_players.h"
 #include "arena/hero_movement.h"
 #include "arena/hero_projectile.h"
 #include "arena/kill_ledger.h"
@@ -25,6 +26,7 @@
 #include "scenes/enemy_kit.h"
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
+#include "scenes/tally_row.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/match_preferences.h"
@@ -204,6 +206,7 @@ SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& h
 /// they go with it when the hero sits out.
 struct CornerPieces {
     SceneObject* button = nullptr;
+    SceneObject* label = nullptr;
     SceneObject* points = nullptr;
     SceneObject* ammunition = nullptr;
 };
@@ -233,6 +236,7 @@ CornerPieces MakeCorner(Runtime& runtime, SceneObject& canvas, Hero hero, ArenaK
                                Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 0, colour);
     label.text->display = true;
     PlaceStat(label, &CornerMetrics::name);
+    corner.label = &label;
     SceneObject& scoreCaption = Caption(runtime, name + "PointCaption", &plate, {},
                                         kind == ArenaKind::Capture ? "BASES" : "POINTS", 0, colour);
     PlaceStat(scoreCaption, &CornerMetrics::scoreCaption);
@@ -379,6 +383,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
         pieces.winners[IndexOf(info.hero)] =
             &WinnerLine(runtime, "Winner" + std::string(info.name), content, art::Hero(info.hero),
                         Upper(info.name) + " WINS", HeroColour(info.hero));
+    MakeTallyRow(runtime, content, row(1000, 96), runtime.CreateObject("ResultTally"));
     // The legend sits over the numbers' column, just past the colon and its space.
     const float legendLeft = kRowColumn + 2 * kMonospaceAdvance * kRowFont;
     SceneObject& legend = Caption(
@@ -569,6 +574,13 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
         seat.resultLabel = result.results[i]->Handle();
         seat.winner = result.winners[i]->Handle();
     }
+
+    // After the controller, so the heroes are seated when it takes the seats nobody sits in.
+    ComputerPlayers& computer = runtime.CreateObject("ComputerPlayers").Add<ComputerPlayers>();
+    computer.Arena = Ref<ButtonCrossScript>(&arena);
+    for (const HeroInfo& info : kRoster)
+        computer.SeatLabels[static_cast<std::size_t>(IndexOf(info.hero))] =
+            corners[static_cast<std::size_t>(IndexOf(info.hero))].label->Handle();
     return arena;
 }
 

@@ -4,6 +4,7 @@
 
 #include "frontend/quit.h"
 #include "galaxian/bg_collider.h"
+#include "galaxian/computer_paddles.h"
 #include "galaxian/galaxian_ball.h"
 #include "galaxian/galaxian_manager.h"
 #include "galaxian/pallet_controller.h"
@@ -15,6 +16,7 @@
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
 #include "scenes/scene_list.h"
+#include "scenes/tally_row.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/object_tags.h"
@@ -184,7 +186,8 @@ UiRect ColumnRect(const Corner& corner, float top, float height) {
 // A player's on-screen button, with the hero's name and key beside it. It is made a child of the
 // hero's paddle, so a hero taken out of the match takes its button along, and the press binding
 // sits on the button, so a hidden button does not answer its key either.
-void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletController> pallets) {
+SceneObject& PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle,
+                          Ref<PalletController> pallets) {
     const HeroInfo& info = Info(hero);
     const Corner& corner = kCorners[IndexOf(hero)];
     SceneObject& button = runtime.CreateObject(std::string(info.name) + "Button", &paddle);
@@ -206,6 +209,7 @@ void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletCo
                                      {kColumnWidth, kNameHeight}),
                                name + "  " + PlayerKeyName(runtime, hero), 34, HeroColour(hero));
     label.text->display = true;
+    return label;
 }
 
 SceneObject& Banner(Runtime& runtime, const std::string& name, SceneObject* parent, Vec2 anchor,
@@ -255,8 +259,10 @@ void BuildGalaxian(Runtime& runtime) {
 
     // The field.
     const float edgeY = kFieldHalfHeight + kEdgeThickness * 0.5f;
-    Solid(runtime, "TopEdge", {0, edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
-    Solid(runtime, "BottomEdge", {0, -edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
+    SceneObject& topEdge =
+        Solid(runtime, "TopEdge", {0, edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
+    SceneObject& bottomEdge =
+        Solid(runtime, "BottomEdge", {0, -edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
     SceneObject& middle = runtime.CreateObject("MiddleLine");
     middle.line =
         Line{{{0, -kFieldHalfHeight, 0}, {0, kFieldHalfHeight, 0}}, 0.04f, {1, 1, 1, 0.15f}, -1};
@@ -273,6 +279,7 @@ void BuildGalaxian(Runtime& runtime) {
     SceneObject& palletObject = runtime.CreateObject("PalletController");
     PalletController& pallets = palletObject.Add<PalletController>();
     SceneObject* paddles[4] = {};
+    SceneObject* seatLabels[4] = {};
     for (const HeroInfo& info : kRoster) {
         SceneObject& paddle = Paddle(runtime, info.hero);
         const bool left = info.team == GalaxianTeam::ThorHulk;
@@ -281,7 +288,8 @@ void BuildGalaxian(Runtime& runtime) {
             outer ? PlayerSidePlaceManager::kOuterInset : PlayerSidePlaceManager::kInnerInset;
         paddle.SetPosition({(left ? -1.0f : 1.0f) * (halfWidth - inset), 0, 0});
         paddles[IndexOf(info.hero)] = &paddle;
-        PlayerButton(runtime, info.hero, paddle, Ref<PalletController>(&pallets));
+        seatLabels[IndexOf(info.hero)] =
+            &PlayerButton(runtime, info.hero, paddle, Ref<PalletController>(&pallets));
     }
     const auto paddleOf = [&paddles](Hero hero) { return paddles[IndexOf(hero)]->Handle(); };
     pallets.Thor = paddleOf(Hero::Thor);
@@ -382,6 +390,8 @@ void BuildGalaxian(Runtime& runtime) {
             side = 1;
         }
     }
+    MakeTallyRow(runtime, panel, Place({0.5f, 0.5f}, {0.5f, 0}, {0, 30}, {1000, 96}),
+                 runtime.CreateObject("ResultTally"));
     NavigationButton(runtime, "ReplayButton", panel, -220, "Replay", true,
                      &GalaxianManager::ReplayButton);
     NavigationButton(runtime, "MainMenuButton", panel, 220, "Main menu", false,
@@ -404,6 +414,15 @@ void BuildGalaxian(Runtime& runtime) {
     manager.CaptainScoreText = scores[IndexOf(Hero::Captain)]->Handle();
     manager.HulkScoreText = scores[IndexOf(Hero::Hulk)]->Handle();
     manager.IronScoreText = scores[IndexOf(Hero::Iron)]->Handle();
+
+    // After the controller, which sets up the sides before its first frame.
+    ComputerPaddles& computer = runtime.CreateObject("ComputerPaddles").Add<ComputerPaddles>();
+    for (const HeroInfo& info : kRoster) {
+        computer.Paddles[IndexOf(info.hero)] = paddleOf(info.hero);
+        computer.SeatLabels[IndexOf(info.hero)] = seatLabels[IndexOf(info.hero)]->Handle();
+    }
+    computer.TopEdge = topEdge.Handle();
+    computer.BottomEdge = bottomEdge.Handle();
 }
 
 }  // namespace sb
