@@ -371,7 +371,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
 
     // One column, centred above the buttons; what a match leaves hidden or empty takes no room.
     SceneObject& content = runtime.CreateObject("ResultContent", &panel);
-    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -75}, {1000, 0}};
+    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {1000, 0}};
     const auto row = [](float width, float height) {
         return Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {width, height});
     };
@@ -383,7 +383,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
         pieces.winners[IndexOf(info.hero)] =
             &WinnerLine(runtime, "Winner" + std::string(info.name), content, art::Hero(info.hero),
                         Upper(info.name) + " WINS", HeroColour(info.hero));
-    MakeTallyRow(runtime, content, row(1000, 96), runtime.CreateObject("ResultTally"));
+    MakeTallyRow(runtime, content, row(1000, 52), runtime.CreateObject("ResultTally"));
     // The legend sits over the numbers' column, just past the colon and its space.
     const float legendLeft = kRowColumn + 2 * kMonospaceAdvance * kRowFont;
     SceneObject& legend = Caption(
@@ -419,7 +419,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
     // the controller fills it in.
     StackLayout& layout = runtime.CreateObject("ResultLayout").Add<StackLayout>();
     layout.Stack = content.Handle();
-    layout.Spacing = 10;
+    layout.Spacing = 6;
     layout.Arrange();
     return pieces;
 }

@@ -390,7 +390,7 @@ void BuildGalaxian(Runtime& runtime) {
             side = 1;
         }
     }
-    MakeTallyRow(runtime, panel, Place({0.5f, 0.5f}, {0.5f, 0}, {0, 30}, {1000, 96}),
+    MakeTallyRow(runtime, panel, Place({0.5f, 0.5f}, {0.5f, 0}, {0, 40}, {1000, 60}),
                  runtime.CreateObject("ResultTally"));
     NavigationButton(runtime, "ReplayButton", panel, -220, "Replay", true,
                      &GalaxianManager::ReplayButton);

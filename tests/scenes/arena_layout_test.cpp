@@ -259,8 +259,9 @@ TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
             std::vector<SceneObject*> shown;
             for (SceneObject* object : open.UiObjects(panel, true))
                 if (object->name != "ResultContent") shown.push_back(object);
-            EXPECT_EQ(shown.size(), 1u + 4 * (1 + 4) + 1 + 4 + 2)
-                << "title, winners (line, glow, picture, words), legend, rows, buttons";
+            EXPECT_EQ(shown.size(), 1u + 4 * (1 + 4) + 6 + 1 + 4 + 2)
+                << "title, winners (line, glow, picture, words), the tally (row, caption, "
+                   "counts), legend, rows, buttons";
             ExpectApartAndOnScreen(open, shown);
         }
     }
