@@ -35,6 +35,7 @@ SceneObject& MakeTallyRow(Runtime& runtime, SceneObject& parent, UiRect rect, Sc
                                    Place({0, 0.5f}, {0, 0.5f}, {x, 0}, {cell, height}), "", 34,
                                    OnPlateShade(HeroColour(info.hero)));
         count.text->display = true;
+        KeepHueInBothLooks(count, HeroColour(info.hero), OnPlateShade(HeroColour(info.hero)));
         board.Counts[static_cast<std::size_t>(IndexOf(info.hero))] = count.Handle();
     }
     return row;
