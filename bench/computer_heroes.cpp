@@ -226,7 +226,6 @@ void CaptureOfFour(int seeds) {
 void GalaxianOfFour(int seeds) {
     long returned = 0;
     long conceded = 0;
-    long goalsMatches = 0;
     double seconds = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
         auto game =
@@ -253,7 +252,6 @@ void GalaxianOfFour(int seeds) {
             if (ball && lastVx > 0 && vx < 0 && ball->Position().x > 0) ++returned;
             lastVx = vx;
         }
-        goalsMatches += static_cast<long>(lastLeft + lastRight);
         seconds += frame * kFrame;
     }
     const double share =

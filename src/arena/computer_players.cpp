@@ -1,7 +1,6 @@
 #include "arena/computer_players.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,7 +9,6 @@
 #include "arena/button_cross_script.h"
 #include "arena/change_base_color.h"
 #include "arena/hero_movement.h"
-#include "platform/handle_edits.h"
 #include "platform/runtime.h"
 #include "settings/computer_seats.h"
 #include "settings/match_preferences.h"
@@ -85,12 +83,6 @@ int ThreatOwner(const std::string& tag) {
     return -1;
 }
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 /// Whether the segment from `a` to `b` crosses `box`.
 bool SegmentMeetsBox(Vec2 a, Vec2 b, const Rect& box) {
     float enter = 0;
@@ -134,8 +126,7 @@ void ComputerPlayers::TakeSeat(Hero hero) {
     seat.hero = hero;
     seat.random = Game().Rng().Fork(static_cast<std::uint64_t>(IndexOf(hero)) + 1);
     seats_.push_back(seat);
-    Game().Controls().TakeOver(std::string(Info(hero).button));
-    SetText(SeatLabels[static_cast<std::size_t>(IndexOf(hero))], Upper(Info(hero).name) + "  CPU");
+    MarkComputerSeat(Game(), hero, SeatLabels[static_cast<std::size_t>(IndexOf(hero))]);
 }
 
 void ComputerPlayers::OnFrame() {

@@ -1,13 +1,11 @@
 #include "galaxian/computer_paddles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "galaxian/galaxian_manager.h"
 #include "galaxian/height_band.h"
-#include "platform/handle_edits.h"
 #include "platform/runtime.h"
 #include "settings/computer_seats.h"
 #include "settings/match_preferences.h"
@@ -26,12 +24,6 @@ constexpr float kSlack = 0.12f;
 /// The share of half a paddle by which it may aim off-centre, to send the ball back at an
 /// angle.
 constexpr float kAimOffCentre = 0.35f;
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 /// `y` folded into `low`..`high` as a ball bouncing between two edges would be.
 float Fold(float y, float low, float high) {
@@ -62,8 +54,7 @@ void ComputerPaddles::TakeSeat(Hero hero) {
     seat.hero = hero;
     seat.random = Game().Rng().Fork(static_cast<std::uint64_t>(IndexOf(hero)) + 11);
     seats_.push_back(seat);
-    Game().Controls().TakeOver(std::string(Info(hero).button));
-    SetText(SeatLabels[static_cast<std::size_t>(IndexOf(hero))], Upper(Info(hero).name) + "  CPU");
+    MarkComputerSeat(Game(), hero, SeatLabels[static_cast<std::size_t>(IndexOf(hero))]);
 }
 
 float ComputerPaddles::MeetingPoint(const SceneObject& ball, float x, bool& coming) const {

@@ -1,6 +1,11 @@
 #include "settings/computer_seats.h"
 
+#include <cctype>
+#include <string>
 #include <string_view>
+
+#include "platform/handle_edits.h"
+#include "platform/runtime.h"
 
 #include "settings/match_preferences.h"
 #include "settings/mode_actions.h"
@@ -77,6 +82,14 @@ std::array<bool, 4> PlannedComputerSeats(const MatchPreferences& prefs) {
     if (people < 0 || people > 3) return seats;
     for (int seat = people; seat < 4; ++seat) seats[static_cast<std::size_t>(seat)] = true;
     return seats;
+}
+
+void MarkComputerSeat(Runtime& runtime, Hero hero, const ObjectHandle& cornerLabel) {
+    const HeroInfo& info = Info(hero);
+    runtime.Controls().TakeOver(std::string(info.button));
+    std::string name(info.name);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    SetText(cornerLabel, name + "  CPU");
 }
 
 }  // namespace sb

@@ -2,9 +2,13 @@
 
 #include <array>
 
+#include "settings/hero_roster.h"
+
 namespace sb {
 
 class MatchPreferences;
+class ObjectHandle;
+class Runtime;
 struct ModeAction;
 
 // Seats nobody chose, filled by the computer. With "ComputerSeats" on, a mode chosen for fewer
@@ -30,5 +34,10 @@ void StoreModeChoice(MatchPreferences& prefs, const ModeAction& action);
 /// The seats, in roster order, that the stored choice gives to computer heroes: none unless
 /// "ComputerSeats" is on and "HowManyPeople" holds 0 to 3; then every seat from that one on.
 std::array<bool, 4> PlannedComputerSeats(const MatchPreferences& prefs);
+
+/// Gives `hero`'s seat to a computer hero: its button answers no key, finger, controller or
+/// script any more (Input::TakeOver, until the scene ends), and its corner label, when there is
+/// one, reads "IRON  CPU".
+void MarkComputerSeat(Runtime& runtime, Hero hero, const ObjectHandle& cornerLabel);
 
 }  // namespace sb

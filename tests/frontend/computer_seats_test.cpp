@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "scenes/scene_list.h"
 #include "settings/computer_seats.h"
 #include "settings/hero_roster.h"
+#include "settings/match_preferences.h"
 #include "settings/mode_actions.h"
 
 namespace sb {
@@ -110,28 +112,6 @@ TEST(ComputerSeats, TheSwitchIsStoredAndOnlyItChangesItAndTheSeatsStayOnReplay) 
     EXPECT_TRUE(ObjectShown(run.dumps[5], "Thanos"));
 }
 
-TEST(ComputerSeats, SwitchedOffEveryModePlaysAsWithNoSwitchAtAll) {
-    // Off is any value but 1, or none. The seeded plays must agree in everything but the key.
-    for (const ModeAction& action : kModeActions) {
-        SCOPED_TRACE(std::string(action.name));
-        std::string play = "load 0\n" + Choose(action) + "frames 3\n";
-        for (int i = 0; i < 40; ++i)
-            play += std::string("tap ") + std::string(kHeroButtons[i % 4]) + "\nhold " +
-                    std::string(kHeroButtons[(i + 1) % 4]) + "\nwait 0.3\nrelease " +
-                    std::string(kHeroButtons[(i + 1) % 4]) + "\n";
-        play += "dump\n";
-        std::string plain = Play(play).out;
-        for (const char* value : {"0", "2"}) {
-            std::string out = Play(std::string("pref ComputerSeats ") + value + "\n" + play).out;
-            const std::string key = std::string("\"ComputerSeats\":") + value + ",";
-            const std::size_t at = out.find(key);
-            ASSERT_NE(at, std::string::npos);
-            out.erase(at, key.size());
-            EXPECT_EQ(out, plain) << value;
-        }
-    }
-}
-
 TEST(ComputerSeats, ASeededRunWithComputerHeroesReplaysByteForByte) {
     const std::string script =
         "pref ComputerSeats 1\nload 0\n" + Choose(*FindModeAction("TwoPlayerWithThanos")) +
@@ -160,6 +140,14 @@ std::unique_ptr<Runtime> Open(std::uint64_t seed, const Prefs& prefs, int scene)
 /// Each frame's latched answers for the four buttons: held, pressed, released.
 using Buttons = std::array<std::array<bool, 3>, 4>;
 
+/// The objects of the computer seats and of the tally, and everything below them.
+bool IsPartOfTheFeature(const SceneObject& object) {
+    for (const SceneObject* up = &object; up; up = up->Parent())
+        for (const char* name : {"ComputerPlayers", "ComputerPaddles", "ResultTally", "TallyRow"})
+            if (up->name == name) return true;
+    return false;
+}
+
 /// What the rules made of a match, by the state dump, and where everything in the world is.
 json RuleState(Runtime& runtime) {
     json state = DumpGameState(runtime);
@@ -170,6 +158,11 @@ json RuleState(Runtime& runtime) {
             world.push_back({object->name, object->ActiveInHierarchy(), object->Position().x,
                              object->Position().y, object->Rotation()});
     state["world"] = world;
+    json texts = json::object();
+    for (const SceneObject* object : runtime.ObjectsInHierarchyOrder())
+        if (object->text && !object->IsDestroyed() && !IsPartOfTheFeature(*object))
+            texts[object->name] = object->text->text;
+    state["texts"] = texts;
     return state;
 }
 
@@ -210,6 +203,8 @@ TEST(ComputerSeats, ComputerHeroesActOnlyThroughTheirButtons) {
                 frames.push_back(buttons);
             }
             played = RuleState(*game);
+            // The corner labels and who's who say which seats are the computer's.
+            played.erase("texts");
         }
         EXPECT_GT(presses, 30) << "the computer heroes pressed their buttons";
         auto game = Open(9, match.keys, match.scene);
@@ -227,9 +222,53 @@ TEST(ComputerSeats, ComputerHeroesActOnlyThroughTheirButtons) {
             }
             game->Frame(1.0f / 60);
         }
-        EXPECT_EQ(RuleState(*game), played);
+        json replayed = RuleState(*game);
+        replayed.erase("texts");
+        EXPECT_EQ(replayed, played);
     }
     ResetClassState();
+}
+
+TEST(ComputerSeats, SwitchedOffEveryModePlaysAsWithoutThemAtAll) {
+    // Each mode chosen as the menu does with the switch absent, 0 or 2, and with no computer
+    // seats in the scene at all: every player pressing on a rhythm of their own, the same rules'
+    // state every second.
+    const auto play = [](const ModeAction& action, const char* stored, bool keepFeature) {
+        ResetClassState();
+        Runtime runtime(PreferenceStore(), 5);
+        RegisterScenes(runtime);
+        MatchPreferences prefs(runtime.Prefs());
+        if (stored) prefs.Write("ComputerSeats", std::atoi(stored));
+        StoreModeChoice(prefs, action);
+        runtime.LoadSceneNow(static_cast<int>(action.scene));
+        if (!keepFeature)
+            for (const char* name : {"ComputerPlayers", "ComputerPaddles", "ResultTally"})
+                if (SceneObject* part = runtime.FindByName(name)) part->Destroy();
+        std::vector<json> states;
+        const int frames = (action.scene == SceneIndex::CaptureArea ? 53 : 103) * 60;
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const HeroInfo& info : kRoster) {
+                const int phase = (frame + 23 * IndexOf(info.hero)) % 157;
+                runtime.Controls().SetHeld(std::string(info.button),
+                                           phase < 2 || (phase > 90 && phase < 130));
+            }
+            runtime.Frame(1.0f / 60);
+            if (frame % 60 == 0) states.push_back(RuleState(runtime));
+        }
+        ResetClassState();
+        return states;
+    };
+    for (const ModeAction& action : kModeActions) {
+        SCOPED_TRACE(std::string(action.name));
+        const std::vector<json> without = play(action, nullptr, false);
+        for (const char* stored : {static_cast<const char*>(nullptr), "0", "2"}) {
+            const std::vector<json> with = play(action, stored, true);
+            ASSERT_EQ(with.size(), without.size());
+            for (std::size_t i = 0; i < with.size(); ++i)
+                ASSERT_EQ(with[i], without[i])
+                    << (stored ? stored : "absent") << ", at " << i << " s";
+        }
+    }
 }
 
 TEST(WinTally, CountsEveryWinnerOfATieAndLastsThroughReplayAndTheMainMenu) {
