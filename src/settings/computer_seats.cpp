@@ -6,7 +6,6 @@
 
 #include "platform/handle_edits.h"
 #include "platform/runtime.h"
-
 #include "settings/match_preferences.h"
 #include "settings/mode_actions.h"
 #include "settings/preference_keys.h"
