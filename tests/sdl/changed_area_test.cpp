@@ -25,6 +25,7 @@ TEST(ChangedArea, CoversWhatDiffersAndNothingElse) {
         std::vector<DrawnItem> before;
         std::vector<DrawnItem> after;
         Area expected;
+        int screen = 100;
     } cases[] = {
         {"the same frame", {hero, label}, {hero, label}, std::vector<SDL_Rect>{}},
         {"a hero steps: where it was and where it is, as one",
@@ -46,9 +47,20 @@ TEST(ChangedArea, CoversWhatDiffersAndNothingElse) {
          std::vector<SDL_Rect>{hero.bounds}},
         {"clipped to the screen", {}, {offScreen}, std::vector<SDL_Rect>{{90, 0, 10, 20}}},
         {"most of the screen: draw it all", {back, hero}, {hero}, std::nullopt},
+        // A union that mostly covers what neither does would redraw it for nothing.
+        {"side by side, as one",
+         {},
+         {{7, {0, 0, 100, 100}}, {8, {104, 0, 100, 100}}},
+         std::vector<SDL_Rect>{{0, 0, 204, 100}},
+         1000},
+        {"touching at a corner only, apart",
+         {},
+         {{7, {0, 0, 200, 20}}, {8, {205, 25, 20, 200}}},
+         std::vector<SDL_Rect>{{0, 0, 200, 20}, {205, 25, 20, 200}},
+         1000},
     };
     for (const auto& c : cases) {
-        Area area = ChangedArea(c.before, c.after, 100, 100);
+        Area area = ChangedArea(c.before, c.after, c.screen, c.screen);
         ASSERT_EQ(area.has_value(), c.expected.has_value()) << c.what;
         if (!area) continue;
         EXPECT_EQ(area->size(), c.expected->size()) << c.what;

@@ -8,23 +8,38 @@ namespace {
 
 // Beyond this many calls to match against each other, comparing costs more than it saves.
 constexpr std::size_t kMaxComparisons = 256 * 256;
-// Rectangles this close are merged: one larger redraw beats many small ones over the same calls.
+// Rectangles this close are merged, when their union covers little that neither does: one
+// larger redraw beats many small ones over the same calls, but two far corners of a union are
+// pixels drawn for nothing, and everything under them with them.
 constexpr int kMergeMargin = 8;
+constexpr long long kMergeWaste = 64 * 64;
 // More than this share of the screen changed: redraw it whole.
 constexpr double kMaxShare = 0.5;
 
-bool Near(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x - kMergeMargin < b.x + b.w && b.x - kMergeMargin < a.x + a.w &&
-           a.y - kMergeMargin < b.y + b.h && b.y - kMergeMargin < a.y + a.h;
+long long Area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
 }
 
-/// Adds `rect` (clipped to the screen), merging it with every rectangle it comes near.
+bool Mergeable(const SDL_Rect& a, const SDL_Rect& b) {
+    const bool near = a.x - kMergeMargin < b.x + b.w && b.x - kMergeMargin < a.x + a.w &&
+                      a.y - kMergeMargin < b.y + b.h && b.y - kMergeMargin < a.y + a.h;
+    if (!near) return false;
+    SDL_Rect both{};
+    SDL_Rect common{};
+    SDL_UnionRect(&a, &b, &both);
+    const long long overlap = SDL_IntersectRect(&a, &b, &common) ? Area(common) : 0;
+    // What the union adds beyond the two; an overlap would be drawn twice when they stay apart.
+    return Area(both) - (Area(a) + Area(b) - overlap) <= kMergeWaste + overlap;
+}
+
+/// Adds `rect` (clipped to the screen), merging it with every rectangle it comes near where
+/// that wastes little.
 void Include(std::vector<SDL_Rect>& area, SDL_Rect rect, const SDL_Rect& screen) {
     if (!SDL_IntersectRect(&rect, &screen, &rect)) return;
     for (bool merged = true; merged;) {
         merged = false;
         for (auto it = area.begin(); it != area.end(); ++it) {
-            if (!Near(*it, rect)) continue;
+            if (!Mergeable(*it, rect)) continue;
             SDL_UnionRect(&rect, &*it, &rect);
             area.erase(it);
             merged = true;

@@ -17,7 +17,8 @@ struct DrawnItem {
 
 /// Where two frames drawn from `before` and `after` (in order, over the same background) may
 /// differ: the bounds of every call that is not in both in the same order, merged where they
-/// touch. A pixel outside them is covered by the same calls in the same order in both frames.
+/// touch and their union covers little else. A pixel outside them is covered by the same calls
+/// in the same order in both frames.
 /// Empty when nothing differs; nullopt when most of the screen changed, or the lists are too
 /// long to compare, so drawing everything again costs no more.
 std::optional<std::vector<SDL_Rect>> ChangedArea(const std::vector<DrawnItem>& before,

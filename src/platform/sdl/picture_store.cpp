@@ -61,21 +61,27 @@ bool Finite(const SDL_FRect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
 
-/// Every pixel a command may touch: its target, or for a turned one the circle through its
-/// corners, with two pixels of margin for smoothed edges and rounding.
+/// Every pixel a command may touch: its target, turned with it, with two pixels of margin for
+/// smoothed edges and rounding.
 SDL_Rect Bounds(const ResolvedCommand& c, const std::vector<SDL_Vertex>& vertices) {
     float left = c.target.x;
     float top = c.target.y;
     float right = c.target.x + c.target.w;
     float bottom = c.target.y + c.target.h;
     if (c.degrees != 0) {
-        const float reach = std::hypot(c.target.w, c.target.h) * 0.5f;
+        // A long thin picture turned (a line to a button) covers far less than the circle
+        // through its corners.
+        const double radians = c.degrees * 3.14159265358979323846 / 180;
+        const auto cosine = static_cast<float>(std::abs(std::cos(radians)));
+        const auto sine = static_cast<float>(std::abs(std::sin(radians)));
+        const float halfWidth = (c.target.w * cosine + c.target.h * sine) * 0.5f;
+        const float halfHeight = (c.target.w * sine + c.target.h * cosine) * 0.5f;
         const float x = c.target.x + c.target.w * 0.5f;
         const float y = c.target.y + c.target.h * 0.5f;
-        left = x - reach;
-        right = x + reach;
-        top = y - reach;
-        bottom = y + reach;
+        left = x - halfWidth;
+        right = x + halfWidth;
+        top = y - halfHeight;
+        bottom = y + halfHeight;
     }
     for (int i = c.firstVertex; i < c.firstVertex + c.vertexCount; ++i) {
         const SDL_FPoint& v = vertices[static_cast<std::size_t>(i)].position;
