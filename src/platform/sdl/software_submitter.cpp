@@ -55,18 +55,19 @@ std::optional<Uint8> SoftwareSubmitter::EvenAlpha(const ResolvedCommand& c) {
 
 SoftwareSubmitter::CopyKey SoftwareSubmitter::KeyOf(const ResolvedCommand& c, int width,
                                                     int height) {
-    // A copy is given its alpha as it is drawn, so a fade reuses it; an even picture's is kept
-    // opaque.
+    // An even picture is kept opaque and given its alpha as it is drawn, so a fade reuses it.
     const bool even = EvenAlpha(c).has_value();
     const std::uint32_t tint = static_cast<std::uint32_t>(c.tint.r) << 24 |
                                static_cast<std::uint32_t>(c.tint.g) << 16 |
-                               static_cast<std::uint32_t>(c.tint.b) << 8 | 255u;
+                               static_cast<std::uint32_t>(c.tint.b) << 8 | (even ? 255u : c.tint.a);
     return {c.picture->serial, tint,       width,      height,    c.flip | (even ? 0x100 : 0),
             c.source.x,        c.source.y, c.source.w, c.source.h};
 }
 
 bool SoftwareSubmitter::CopyIsEnough(const ResolvedCommand& c, int width, int height) {
-    const bool white = c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255;
+    const bool even = EvenAlpha(c).has_value();
+    const bool white =
+        c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && (c.tint.a == 255 || even);
     // Drawn one to one it is only copied or blended, as fast as from a copy of its own.
     return white && c.flip == 0 && width == c.source.w && height == c.source.h;
 }
@@ -133,7 +134,7 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::MakeCopy(const ResolvedCommand& c, i
     // screen later.
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureAlphaMod(source, even ? 255 : c.tint.a);
     // A one-colour picture (a panel's shade) stretched over a large copy costs SDL's scaled
     // copy for every pixel: its one pixel is made by the same copy and then filled in.
     const bool flat = c.picture->flat && width * height > 1;
@@ -198,8 +199,7 @@ SDL_Surface* SoftwareSubmitter::FrameSurface() const {
     return frame && TurnableFrame(*frame) ? frame : nullptr;
 }
 
-bool SoftwareSubmitter::DrawTurned(Copy& copy, const SDL_Rect& at, float degrees,
-                                   std::uint8_t alpha) {
+bool SoftwareSubmitter::DrawTurned(Copy& copy, const SDL_Rect& at, float degrees) {
     // SDL turns by quarter turns exactly, pixel for pixel, and fast.
     if (!frame_ || std::fmod(degrees, 90.0f) == 0) return false;
     if (copy.turnable.Empty()) {
@@ -220,7 +220,7 @@ bool SoftwareSubmitter::DrawTurned(Copy& copy, const SDL_Rect& at, float degrees
     const SDL_Rect whole{0, 0, frame_->w, frame_->h};
     const bool lock = SDL_MUSTLOCK(frame_);
     if (lock && SDL_LockSurface(frame_) != 0) return false;
-    BlendTurned(copy.turnable, *frame_, at, degrees, clip_ ? *clip_ : whole, alpha);
+    BlendTurned(copy.turnable, *frame_, at, degrees, clip_ ? *clip_ : whole);
     if (lock) SDL_UnlockSurface(frame_);
     return true;
 }
@@ -263,10 +263,9 @@ void SoftwareSubmitter::Issue(const ResolvedCommand& c, const ResolvedFrame& fra
                           height};
         // SDL turns a picture smoothly by making a turned copy on every call, several times
         // the cost of blending it.
-        const Uint8 alpha = even.value_or(c.tint.a);
-        if (c.degrees != 0 && DrawTurned(*copy, at, c.degrees, alpha)) return;
+        if (c.degrees != 0 && DrawTurned(*copy, at, c.degrees)) return;
         SDL_SetTextureBlendMode(copy->texture, blend);
-        SDL_SetTextureAlphaMod(copy->texture, alpha);
+        SDL_SetTextureAlphaMod(copy->texture, even.value_or(255));
         if (c.degrees == 0)
             SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
         else

@@ -43,8 +43,7 @@ class SoftwareSubmitter final : public Submitter {
     void Forget() override;
 
   private:
-    /// A picture made once at the size, colour and flip it is drawn (its alpha is given as it is
-    /// drawn). `used`: the frame drawn (see
+    /// A picture made once at the size, tint and flip it is drawn. `used`: the frame drawn (see
     /// `submitted_`) that last showed it; `since`: the one that made it.
     struct Copy {
         SDL_Texture* texture = nullptr;
@@ -53,7 +52,7 @@ class SoftwareSubmitter final : public Submitter {
         /// Its pixels, read back the first time it is drawn turned (see BlendTurned).
         TurnablePixels turnable;
     };
-    /// Picture serial, tint as 0xRRGGBBFF, width, height, flip, then the source part.
+    /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part.
     using CopyKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
 
     void Issue(const ResolvedCommand& command, const ResolvedFrame& frame);
@@ -76,7 +75,7 @@ class SoftwareSubmitter final : public Submitter {
     bool FillFromPixel(SDL_Texture* texture, std::uint32_t format);
     /// Blends a copy turned straight into the frame; false when that cannot be done here and
     /// SDL has to turn it.
-    bool DrawTurned(Copy& copy, const SDL_Rect& at, float degrees, std::uint8_t alpha);
+    bool DrawTurned(Copy& copy, const SDL_Rect& at, float degrees);
     /// The surface this frame is drawn into when turned pictures can be blended into it.
     SDL_Surface* FrameSurface() const;
 

@@ -15,8 +15,8 @@ constexpr std::uint32_t kPairMask = 0x00ff00ffu;
 inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
     const std::uint32_t g = 256 - f;
     const std::uint32_t rb = (((a & kPairMask) * g + (b & kPairMask) * f) >> 8) & kPairMask;
-    const std::uint32_t ag =
-        ((((a >> 8) & kPairMask) * g + ((b >> 8) & kPairMask) * f) >> 8) & kPairMask;
+    const std::uint32_t ag = ((((a >> 8) & kPairMask) * g + ((b >> 8) & kPairMask) * f) >> 8) &
+                             kPairMask;
     return rb | (ag << 8);
 }
 
@@ -68,8 +68,9 @@ bool TurnableFrame(const SDL_Surface& frame) {
 }
 
 void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Rect& target,
-                 double degrees, const SDL_Rect& clip, std::uint8_t alpha) {
-    if (picture.Empty() || picture.width < 2 || picture.height < 2 || !TurnableFrame(frame)) return;
+                 double degrees, const SDL_Rect& clip) {
+    if (picture.Empty() || picture.width < 2 || picture.height < 2 || !TurnableFrame(frame))
+        return;
     SDL_Rect area{};
     const SDL_Rect whole{0, 0, frame.w, frame.h};
     if (!SDL_IntersectRect(&clip, &whole, &area)) return;
@@ -139,8 +140,6 @@ void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Re
                 const auto fv = static_cast<std::uint32_t>((v >> 8) & 0xff);
                 sample = Mix(Mix(c00, c10, fu), Mix(c01, c11, fu), fv);
             }
-            if (alpha != 255)
-                sample = (sample & 0x00ffffffu) | ((sample >> 24) * alpha + 127) / 255 << 24;
             if ((sample >> 24) == 0) continue;
             row[x] = Over(sample, row[x]);
         }

@@ -28,10 +28,9 @@ bool TurnableFrame(const SDL_Surface& frame);
 /// rectangle of the picture's size), sampling it bilinearly, and only inside `clip`. Draws what
 /// SDL's software renderer draws for SDL_RenderCopyEx of the picture with linear scaling and
 /// blending (give or take rounding, and like it leaving out the outer half of the picture's
-/// edge pixels), without the surface it makes for every call and its second pass. `alpha`
-/// scales the picture's own, as SDL's alpha modulation does. The frame must be locked if it
-/// needs to be (see TurnableFrame).
+/// edge pixels), without the surface it makes for every call and its second pass. The frame must be
+/// locked if it needs to be (see TurnableFrame).
 void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Rect& target,
-                 double degrees, const SDL_Rect& clip, std::uint8_t alpha = 255);
+                 double degrees, const SDL_Rect& clip);
 
 }  // namespace sb
