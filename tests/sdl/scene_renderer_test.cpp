@@ -5,9 +5,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "canvas.h"
 #include "platform/runtime.h"
@@ -92,6 +94,11 @@ void BuildScene(Runtime& game) {
 class Canvas : public test::Canvas {
   public:
     explicit Canvas(SceneRenderer::Method method) : test::Canvas(kWidth, kHeight, method) {}
+    /// As the play loop draws: once what the frame shows is there.
+    bool DrawIfChanged(Runtime& game) {
+        while (Scene().Loading(game)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Scene().DrawIfChanged(game);
+    }
     SceneRenderer* const scene = &Scene();
 };
 
@@ -125,7 +132,7 @@ TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
     // against every frame drawn whole straight from the textures.
     Canvas fastest(SceneRenderer::Method::Fastest);
     Canvas straight(SceneRenderer::Method::Straight);
-    ASSERT_TRUE(fastest.scene->DrawIfChanged(game));
+    ASSERT_TRUE(fastest.DrawIfChanged(game));
     straight.scene->Draw(game);
     ASSERT_TRUE(SamePicture(fastest, straight)) << "the first frame";
     const std::uint32_t background = straight.At(0, 0);
@@ -164,7 +171,7 @@ TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
     int partial = 0;
     for (const auto& c : changes) {
         c.change();
-        ASSERT_TRUE(fastest.scene->DrawIfChanged(game)) << c.what;
+        ASSERT_TRUE(fastest.DrawIfChanged(game)) << c.what;
         partial += fastest.scene->LastChange() != nullptr;
         straight.scene->Draw(game);
         ASSERT_TRUE(SamePicture(fastest, straight)) << c.what;
@@ -174,10 +181,10 @@ TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
 
 TEST_F(SceneRendererTest, OnlyAFrameThatLooksDifferentIsDrawnAgain) {
     Canvas canvas(SceneRenderer::Method::Fastest);
-    ASSERT_TRUE(canvas.scene->DrawIfChanged(game)) << "the first frame";
-    EXPECT_FALSE(canvas.scene->DrawIfChanged(game)) << "nothing changed";
+    ASSERT_TRUE(canvas.DrawIfChanged(game)) << "the first frame";
+    EXPECT_FALSE(canvas.DrawIfChanged(game)) << "nothing changed";
     game.Frame(1.0f / 60);
-    EXPECT_FALSE(canvas.scene->DrawIfChanged(game)) << "a frame went by, nothing moved";
+    EXPECT_FALSE(canvas.DrawIfChanged(game)) << "a frame went by, nothing moved";
 
     const auto object = [this](const char* name) { return game.FindByName(name); };
     const struct {
@@ -211,11 +218,11 @@ TEST_F(SceneRendererTest, OnlyAFrameThatLooksDifferentIsDrawnAgain) {
     };
     for (const auto& c : changes) {
         c.change();
-        EXPECT_TRUE(canvas.scene->DrawIfChanged(game)) << c.what;
-        EXPECT_FALSE(canvas.scene->DrawIfChanged(game)) << c.what << ", then nothing";
+        EXPECT_TRUE(canvas.DrawIfChanged(game)) << c.what;
+        EXPECT_FALSE(canvas.DrawIfChanged(game)) << c.what << ", then nothing";
     }
     canvas.scene->Invalidate();
-    EXPECT_TRUE(canvas.scene->DrawIfChanged(game)) << "the window lost its picture";
+    EXPECT_TRUE(canvas.DrawIfChanged(game)) << "the window lost its picture";
 }
 
 // A nine-sliced frame drawn wider keeps its corners pixel for pixel; stretched whole, the
