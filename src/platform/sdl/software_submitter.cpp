@@ -19,6 +19,9 @@ constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 // sprite), a large one goes with the frame that stops showing it.
 constexpr long long kKeepCopyFrames = 30;
 constexpr int kKeepCopyPixels = 256 * 256;
+// Copies of one picture at most, while drawing what changed (see CopyOf): a shot's streak
+// takes five.
+constexpr int kMostCopiesOfAPicture = 6;
 // Largest copy made.
 constexpr int kMaxCopyPixels = 4096 * 4096;
 
@@ -104,20 +107,28 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::CopyOf(const ResolvedCommand& c, int
         // New at this size and colour while the last frame showed it otherwise, and not held
         // still since: it is changing. Drawn as it is until it holds still for a frame, unless
         // only part of it is redrawn: SDL scales a cut picture slightly differently. (A picture
-        // not shown at all before gets its copy at once: it most likely stays.)
-        if (!contains(drawnAsItIsBefore_)) {
-            const std::uint64_t serial = c.picture->serial;
-            bool changing =
-                std::any_of(drawnAsItIsBefore_.begin(), drawnAsItIsBefore_.end(),
-                            [&](const CopyKey& drawn) { return std::get<0>(drawn) == serial; });
-            for (auto same = copies_.lower_bound({serial, 0, 0, 0, 0, 0, 0, 0, 0});
-                 same != copies_.end() && std::get<0>(same->first) == serial; ++same)
-                changing = changing ||
-                           (same->second.since < submitted_ && same->second.used >= submitted_ - 1);
-            if (changing && !Clipped(c)) {
-                drawnAsItIs_.push_back(key);
-                return nullptr;
-            }
+        // not shown at all before gets its copy at once: it most likely stays.) One drawn at
+        // many sizes or colours one after another (a glow pulsing) would keep a copy of each:
+        // past a few it is drawn as it is.
+        const std::uint64_t serial = c.picture->serial;
+        bool changing = false;
+        int copies = 0;
+        for (auto same = copies_.lower_bound({serial, 0, 0, 0, 0, 0, 0, 0, 0});
+             same != copies_.end() && std::get<0>(same->first) == serial; ++same) {
+            ++copies;
+            changing = changing ||
+                       (same->second.since < submitted_ && same->second.used >= submitted_ - 1);
+        }
+        if (contains(drawnAsItIsBefore_))
+            changing = false;
+        else
+            changing = changing || std::any_of(drawnAsItIsBefore_.begin(), drawnAsItIsBefore_.end(),
+                                               [&](const CopyKey& drawn) {
+                                                   return std::get<0>(drawn) == serial;
+                                               });
+        if ((changing || copies >= kMostCopiesOfAPicture) && !Clipped(c)) {
+            drawnAsItIs_.push_back(key);
+            return nullptr;
         }
     }
     return MakeCopy(c, width, height, key);
