@@ -16,9 +16,9 @@ namespace {
 // A picture of more pixels than this takes milliseconds to rasterise: it is drawn on the
 // worker, and the frame that needs it waits for it rather than stall.
 constexpr int kLargePixels = 256 * 256;
-// Frames a picture no frame draws and no preload named stays: long for small ones (a label
-// hidden, a spark's sizes as it shrinks), short for large ones (a size left behind by a
-// window resize), so memory stays flat.
+// Frames a picture no frame draws and no preload named stays: long for small ones (a spark's
+// sizes as it shrinks), short for large ones (a size left behind by a window resize), so
+// memory stays flat.
 constexpr long long kKeepFrames = 600;
 constexpr long long kKeepLargeFrames = 30;
 // Largest bitmap a sprite may upload; larger ones are refused rather than risked.
@@ -451,7 +451,12 @@ void PictureStore::EndFrame() {
         const bool large =
             static_cast<long long>(entry.picture.width) * entry.picture.height > kLargePixels ||
             Large(it->first.key);
-        if (!entry.wanted && idle > (large ? kKeepLargeFrames : kKeepFrames)) Forget(it);
+        // A text no frame drew is one that changed (a score, a banner growing in): it seldom
+        // comes back.
+        const long long keep = it->first.key.kind == PictureKind::Text ? 0
+                               : large                               ? kKeepLargeFrames
+                                                                     : kKeepFrames;
+        if (!entry.wanted && idle > keep) Forget(it);
         it = next;
     }
     ++frames_;

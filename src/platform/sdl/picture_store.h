@@ -101,7 +101,7 @@ class PictureStore {
     void Work(std::chrono::steady_clock::time_point deadline, const SpriteLibrary& sprites,
               Log& log);
     /// After a frame is drawn: lets go of pictures the last Preload did not name that no frame
-    /// drew lately (a large one after half a second, others after ten).
+    /// drew lately (a text at once, a large picture after half a second, others after ten).
     void EndFrame();
 
   private:
