@@ -224,8 +224,9 @@ void PictureStore::Upload(Entries::value_type& entry, Raster raster, Log& log) {
                      "); drawing a plain rectangle");
         return;
     }
-    made.picture = {texture,         surface->w, surface->h,      nextSerial_++,
-                    raster.Opaque(), {},         raster.SliceX(), raster.SliceY()};
+    made.picture = {
+        texture, surface->w,      surface->h,      nextSerial_++,       raster.Opaque(),
+        {},      raster.SliceX(), raster.SliceY(), raster.EvenAcross(), raster.EvenDown()};
 }
 
 void PictureStore::MakeNow(Entries::value_type& entry, const SpriteLibrary& sprites, Log& log) {
@@ -454,8 +455,8 @@ void PictureStore::EndFrame() {
         // A text no frame drew is one that changed (a score, a banner growing in): it seldom
         // comes back.
         const long long keep = it->first.key.kind == PictureKind::Text ? 0
-                               : large                               ? kKeepLargeFrames
-                                                                     : kKeepFrames;
+                               : large                                 ? kKeepLargeFrames
+                                                                       : kKeepFrames;
         if (!entry.wanted && idle > keep) Forget(it);
         it = next;
     }

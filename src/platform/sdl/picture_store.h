@@ -38,6 +38,9 @@ struct Picture {
     /// Raster::KeepNineSlice); 0 for any other.
     int sliceX = 0;
     int sliceY = 0;
+    /// Kept compact: what stretches across, or down, is alike all along (see Raster::EvenAcross).
+    bool sliceEvenAcross = false;
+    bool sliceEvenDown = false;
 };
 
 /// A draw command with its picture found and its place worked out in pixels: what a

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace sb {
@@ -21,7 +22,9 @@ Raster::Raster(Raster&& other) noexcept
       format_(other.format_),
       opaque_(other.opaque_),
       sliceX_(other.sliceX_),
-      sliceY_(other.sliceY_) {}
+      sliceY_(other.sliceY_),
+      evenAcross_(other.evenAcross_),
+      evenDown_(other.evenDown_) {}
 
 Raster& Raster::operator=(Raster&& other) noexcept {
     std::swap(surface_, other.surface_);
@@ -30,6 +33,8 @@ Raster& Raster::operator=(Raster&& other) noexcept {
     opaque_ = other.opaque_;
     sliceX_ = other.sliceX_;
     sliceY_ = other.sliceY_;
+    evenAcross_ = other.evenAcross_;
+    evenDown_ = other.evenDown_;
     return *this;
 }
 
@@ -104,6 +109,18 @@ void Raster::KeepNineSlice(float cutU, float cutV) {
     surface_ = compact;
     sliceX_ = cutX;
     sliceY_ = cutY;
+    if (SDL_LockSurface(compact) != 0) return;
+    const auto at = [&](int x, int y) {
+        return static_cast<const std::uint32_t*>(compact->pixels)[y * compact->pitch / 4 + x];
+    };
+    evenAcross_ = evenDown_ = true;
+    for (int y = 0; y < compact->h; ++y)
+        for (int x = cutX + 1; x < cutX + middleX; ++x)
+            evenAcross_ = evenAcross_ && at(x, y) == at(cutX, y);
+    for (int x = 0; x < compact->w; ++x)
+        for (int y = cutY + 1; y < cutY + middleY; ++y)
+            evenDown_ = evenDown_ && at(x, y) == at(x, cutY);
+    SDL_UnlockSurface(compact);
 }
 
 }  // namespace sb

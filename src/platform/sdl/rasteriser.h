@@ -44,6 +44,11 @@ class Raster {
     /// The corners' width and height in pixels once kept compact; 0 otherwise.
     int SliceX() const { return sliceX_; }
     int SliceY() const { return sliceY_; }
+    /// Once kept compact: whether what stretches across (the middle columns) is alike in every
+    /// row, and what stretches down (the middle rows) in every column, so one column or row of
+    /// it draws it all (a panel's gradient runs one way only).
+    bool EvenAcross() const { return evenAcross_; }
+    bool EvenDown() const { return evenDown_; }
 
     std::string error;
 
@@ -53,6 +58,8 @@ class Raster {
     bool opaque_ = false;
     int sliceX_ = 0;
     int sliceY_ = 0;
+    bool evenAcross_ = false;
+    bool evenDown_ = false;
 };
 
 /// Draws pictures into pixels for the picture store. Tests count its calls.

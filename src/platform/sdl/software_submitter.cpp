@@ -67,6 +67,25 @@ SoftwareSubmitter::CopyKey SoftwareSubmitter::KeyOf(const ResolvedCommand& c, in
             c.source.x,        c.source.y, c.source.w, c.source.h};
 }
 
+ResolvedCommand SoftwareSubmitter::Thin(const ResolvedCommand& c, int& width, int& height) {
+    // A piece of a nine-sliced picture that is alike all the way it stretches (a panel's
+    // middle, whose gradient runs down) is kept one pixel thick that way, not as large as a
+    // panel, and stretched as it is drawn: exactly, however little of it is redrawn.
+    ResolvedCommand thin = c;
+    const Picture& picture = *c.picture;
+    if (picture.sliceEvenAcross && c.source.x == picture.sliceX && c.source.w > 1 &&
+        c.source.w == picture.width - 2 * picture.sliceX) {
+        thin.source.w = 1;
+        width = 1;
+    }
+    if (picture.sliceEvenDown && c.source.y == picture.sliceY && c.source.h > 1 &&
+        c.source.h == picture.height - 2 * picture.sliceY) {
+        thin.source.h = 1;
+        height = 1;
+    }
+    return thin;
+}
+
 bool SoftwareSubmitter::CopyIsEnough(const ResolvedCommand& c, int width, int height) {
     const bool even = EvenAlpha(c).has_value();
     const bool white =
@@ -266,8 +285,11 @@ void SoftwareSubmitter::Issue(const ResolvedCommand& c, const ResolvedFrame& fra
     // them, so nothing moves.
     const int width = static_cast<int>(c.target.w);
     const int height = static_cast<int>(c.target.h);
+    int copyWidth = width;
+    int copyHeight = height;
+    const ResolvedCommand thin = Thin(c, copyWidth, copyHeight);
     Copy* copy = width > 0 && height > 0 && width * height <= kMaxCopyPixels
-                     ? CopyOf(c, width, height)
+                     ? CopyOf(thin, copyWidth, copyHeight)
                      : nullptr;
     if (copy) {
         const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
@@ -338,10 +360,11 @@ void SoftwareSubmitter::Submit(const ResolvedFrame& frame, bool onlyWhatChanged)
 
     // Copies this frame shows stay, drawn or not (outside the changed area).
     for (const ResolvedCommand& c : frame.commands) {
-        const int width = static_cast<int>(c.target.w);
-        const int height = static_cast<int>(c.target.h);
+        int width = static_cast<int>(c.target.w);
+        int height = static_cast<int>(c.target.h);
         if (!c.picture || width <= 0 || height <= 0) continue;
-        if (const auto it = copies_.find(KeyOf(c, width, height)); it != copies_.end())
+        const ResolvedCommand thin = Thin(c, width, height);
+        if (const auto it = copies_.find(KeyOf(thin, width, height)); it != copies_.end())
             it->second.used = submitted_;
     }
     // Copies gone for a moment (a label hidden, a blink) find theirs still there.

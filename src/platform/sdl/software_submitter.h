@@ -62,6 +62,9 @@ class SoftwareSubmitter final : public Submitter {
     Copy* CopyOf(const ResolvedCommand& command, int width, int height);
     Copy* MakeCopy(const ResolvedCommand& command, int width, int height, const CopyKey& key);
     static CopyKey KeyOf(const ResolvedCommand& command, int width, int height);
+    /// The command as its copy is made: a piece of a nine-sliced picture alike all the way it
+    /// stretches is one pixel thick that way (`width` and `height` then say 1).
+    static ResolvedCommand Thin(const ResolvedCommand& command, int& width, int& height);
     /// Whether the command's picture drawn `width` x `height` needs no copy of its own.
     static bool CopyIsEnough(const ResolvedCommand& command, int width, int height);
     /// The one alpha every pixel of the command has on screen (an upright opaque or one-colour
