@@ -140,8 +140,9 @@ TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnySh
         ASSERT_NE(panel, nullptr);
         // The goal banners included: they show over the field while the corners stay.
         const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2 * 2)
-            << "buttons, labels, scores, team names, banners and their names";
+        EXPECT_EQ(hud.size(), 4u * 3 + 2 * 4 + 2 * 6)
+            << "buttons, labels, scores; team names (line, two names, dot); banners (banner, "
+               "\"GOAL!\", names' line, two names, dot)";
         ExpectApartAndOnScreen(open, hud);
     }
 }
