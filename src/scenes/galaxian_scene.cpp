@@ -59,6 +59,8 @@ constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
 /// On the white result panel.
 constexpr Color kCaption{0.38f, 0.38f, 0.44f, 1};
 constexpr Color kEdgeColour{0.36f, 0.4f, 0.55f, 1};
+/// The winners' pictures at the ends of their banner, reference pixels.
+constexpr float kWinPicture = 130;
 /// Between the two names of a team, on the field and on the white plates.
 constexpr Color kFieldDot{0.8f, 0.8f, 0.86f, 1};
 
@@ -440,7 +442,10 @@ void BuildGalaxian(Runtime& runtime) {
     const auto winBanner = [&](const std::string& name, GalaxianTeam team) -> SceneObject& {
         SceneObject& banner = Banner(runtime, name, &panel, {0.5f, 0.5f}, {0, -150}, "", 88, kInk);
         const auto t = static_cast<std::size_t>(team == GalaxianTeam::ThorHulk ? 0 : 1);
-        winNames[t] = TeamLine(runtime, banner, team, 88, 88 * 0.7f, true);
+        // Between the pictures at the banner's ends.
+        SceneObject& names = runtime.CreateObject(name + "Names", &banner);
+        names.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kWinPicture, 0}};
+        winNames[t] = TeamLine(runtime, names, team, 88, 88 * 0.7f, true);
         SceneObject& word = Label(runtime, name + "Word", &banner,
                                   Place({0.5f, 1}, {0.5f, 0}, {0, 4}, {600, 76}), "WIN", 60, kInk);
         word.text->display = true;
@@ -462,9 +467,9 @@ void BuildGalaxian(Runtime& runtime) {
         for (const HeroInfo& info : kRoster) {
             if (info.team != team) continue;
             SceneObject& picture =
-                runtime.CreateObject(banner->name + std::string(info.name), banner);
+                runtime.CreateObject(banner->name + std::string(info.name) + "Picture", banner);
             picture.ui = Place({side < 0 ? 0.0f : 1.0f, 0.5f}, {side < 0 ? 0.0f : 1.0f, 0.5f},
-                               {0, 0}, {130, 130});
+                               {0, 0}, {kWinPicture, kWinPicture});
             picture.image = Image{art::Hero(info.hero), kWhite};
             picture.image->catchesClicks = false;
             KeepInBothLooks(picture);

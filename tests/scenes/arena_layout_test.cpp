@@ -280,6 +280,29 @@ TEST(ArenaLayout, ObstaclesLieOnScreenClearOfEveryLabelAtAnyShape) {
     }
 }
 
+// Galaxian's result with each team winning: the title, the winners' names and pictures, the
+// word, the final score, the tally and the buttons, apart and on the screen.
+TEST(ArenaLayout, GalaxiansResultPanelFitsTheScreenAtAnyShape) {
+    for (const Shape shape : kShapes) {
+        for (const char* winners : {"WinThorHulk", "WinIronCaptain"}) {
+            SCOPED_TRACE(Describe(shape, 3) + " " + winners);
+            OpenArena open(shape, 3, "GalaxyPlayer");
+            SceneObject* panel = open.runtime.FindByName("WinPanel");
+            panel->SetActive(true);
+            open.runtime.FindByName(winners)->SetActive(true);
+            open.runtime.FindByName("FinalScore")->text->text = "10 : 10";
+            open.runtime.Frame(1.0f / 60);
+            std::vector<SceneObject*> shown;
+            for (SceneObject* object : open.UiObjects(panel, true))
+                if (object->ActiveInHierarchy() &&
+                    (object->text || object->image || object->button))
+                    shown.push_back(object);
+            EXPECT_GE(shown.size(), 12u);
+            ExpectApartAndOnScreen(open, shown);
+        }
+    }
+}
+
 TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
     for (const Shape shape : kShapes) {
         for (const int arena : {1, 2}) {

@@ -60,7 +60,7 @@ TEST(TeamNames, NameOnlyTheHeroesInPlayEachInHisOwnColour) {
                         ++playing;
                     }
                     for (const std::string& line :
-                         {team + "Name", "TempWin" + team + "Names", "Win" + team}) {
+                         {team + "Name", "TempWin" + team + "Names", "Win" + team + "Names"}) {
                         std::string read;
                         const SceneObject* dot = runtime.FindByName(line + "Dot");
                         ASSERT_NE(dot, nullptr) << line;
