@@ -23,8 +23,8 @@ void PlayerManager::StartLoading(int sceneIndex) {
         loader->LoadLevel(sceneIndex);
         return;
     }
-    Game().DebugLog().Write("no loader in this scene; scene " + std::to_string(sceneIndex) +
-                            " is not opened");
+    Game().DebugLog().Warn("no loader in this scene; scene " + std::to_string(sceneIndex) +
+                           " is not opened");
 }
 
 void PlayerManager::PlayerChoice() {

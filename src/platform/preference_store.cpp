@@ -264,7 +264,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 }
 
 void PreferenceStore::Report(const std::string& line) const {
-    if (log_) log_->Write(line);
+    if (log_) log_->Warn(line);
 }
 
 void PreferenceStore::StopWriting(const std::string& line) {
