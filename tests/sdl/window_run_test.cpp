@@ -243,7 +243,8 @@ TEST(WindowRun, APlayersRunPrintsWarningsAloneUnlessTheLogIsAskedFor) {
         options.windowWidth = 320;
         options.windowHeight = 200;
         options.log = c.log;
-        std::istringstream noInput;
+        std::istringstream empty;
+        StreamScriptSource noInput(empty);
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunWindowed(options, noInput, out, err, ChattyGame), 0) << err.str();
