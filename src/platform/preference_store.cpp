@@ -263,6 +263,10 @@ void PreferenceStore::DeleteKey(const std::string& key) {
     Save(key, std::nullopt);
 }
 
+void PreferenceStore::Written() {
+    writeFailing_ = false;
+}
+
 void PreferenceStore::Report(const std::string& line) const {
     if (log_) log_->Warn(line);
 }
@@ -295,16 +299,17 @@ bool PreferenceStore::SetAside(const fs::path& target, const std::string& what,
     // What is to take the file's place is on disk before the file moves, so a full disk fails
     // here with the old file still where it was.
     std::optional<FileReplacement> next;
+    const auto notWrittenBack = [&] {
+        if (!writeFailing_)
+            Report("preferences: " + target.string() + " " + what +
+                   ", and the keys that were fine cannot be written back (" + next->Error() +
+                   "); it is left as it is and the values are kept in memory");
+        writeFailing_ = true;
+        return false;
+    };
     if (replacement) {
         next.emplace(target, *replacement, kTemporaryPrefix);
-        if (!next->Error().empty()) {
-            if (!writeFailing_)
-                Report("preferences: " + target.string() + " " + what + ", and the keys that " +
-                       "were fine cannot be written back (" + next->Error() +
-                       "); it is left as it is and the values are kept in memory");
-            writeFailing_ = true;
-            return false;
-        }
+        if (!next->Error().empty()) return notWrittenBack();
     }
     int error = EEXIST;
     for (int number = 1; number <= kMaxSetAside && error == EEXIST; ++number) {
@@ -321,19 +326,15 @@ bool PreferenceStore::SetAside(const fs::path& target, const std::string& what,
         if (next && !next->Commit()) {
             if (linked) {
                 ::unlink(kept.c_str());
-                if (!writeFailing_)
-                    Report("preferences: " + target.string() + " " + what + ", and the keys " +
-                           "that were fine cannot be written back (" + next->Error() +
-                           "); it is left as it is and the values are kept in memory");
-            } else {
-                Report("preferences: " + target.string() + " " + what + "; it is kept as " +
-                       kept.string() + ", and the keys that were fine cannot be written back (" +
-                       next->Error() + "): they are in " + kept.string() + " and in memory");
+                return notWrittenBack();
             }
             writeFailing_ = true;
+            Report("preferences: " + target.string() + " " + what + "; it is kept as " +
+                   kept.string() + ", and the keys that were fine cannot be written back (" +
+                   next->Error() + "): they are in " + kept.string() + " and in memory");
             return false;
         }
-        writeFailing_ = false;
+        Written();
         Report("preferences: " + target.string() + " " + what + "; it is kept as " + kept.string() +
                (replacement ? "" : " and the game starts with defaults"));
         return true;
@@ -417,7 +418,7 @@ void PreferenceStore::Save(const std::string& key, std::optional<std::int32_t> v
         writeFailing_ = true;
         return;
     }
-    writeFailing_ = false;
+    Written();
     if (!lock.Held() && !lockFailureLogged_) {
         lockFailureLogged_ = true;
         Report("preferences: cannot lock " + (directory / kLockName).string() + " (" +

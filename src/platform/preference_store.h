@@ -76,6 +76,9 @@ class PreferenceStore {
     void StopWriting(const std::string& line);
     /// How the log names `target`: the file itself, or the link and where it leads.
     std::string Subject(const std::filesystem::path& target) const;
+    /// Every change that reached the disk (a write, a file set aside) ends here: the one place
+    /// that knows a write has completed.
+    void Written();
     void Report(const std::string& line) const;
 
     std::map<std::string, std::int32_t> values_;
