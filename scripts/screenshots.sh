@@ -52,6 +52,12 @@ scripts[battle-four-result]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\n'"$
 # Heroes walk over some bases.
 scripts[capture-four-match]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 2.5\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nframes 20\nhold Jump\nhold Jump4\nwait 2\nrelease Jump\nrelease Jump4\nframes 2\n'
 scripts[capture-four-result]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 3\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nwait 48.5\n'
+# Computer heroes in the empty seats: the switch on, then one person's battle against three of
+# them (Thor taps twice), and two such matches later the wins since the game started.
+choose_alone=$'load 0\nclick PlayerChoice\nclick ComputerSeatsButton\nclick ButtonOne\nclick OnePlayer\n'
+scripts[menu-players-computer]=$'load 0\nclick PlayerChoice\nclick ComputerSeatsButton\nframes 2\n'
+scripts[battle-computer-match]="$choose_alone"$'wait 2\ntap Jump\nwait 1.5\ntap Jump\nwait 4\n'
+scripts[battle-computer-result]="$choose_alone"$'wait 102\nclick Replay\nwait 102\n'
 # Two paddles turned round, the ball on its way.
 scripts[galaxian-four-match]=$'pref GalaxyPlayer 4\nload 3\nwait 1\ntap Jump\ntap Jump4\nwait 2.2\n'
 # Nobody touches a button: with seed 3 IronCaptain wins 10 to 5.

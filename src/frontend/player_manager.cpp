@@ -4,6 +4,7 @@
 
 #include "frontend/level_loader_main_menu.h"
 #include "platform/runtime.h"
+#include "settings/computer_seats.h"
 #include "settings/match_preferences.h"
 #include "settings/mode_actions.h"
 #include "sounds/menu_sound_manager.h"
@@ -101,7 +102,8 @@ void PlayerManager::LoginButton() {
 
 void PlayerManager::ChooseMode(const ModeAction& action) {
     Click();
-    MatchPreferences(Game().Prefs()).Apply(action);
+    MatchPreferences prefs(Game().Prefs());
+    StoreModeChoice(prefs, action);
     StartLoading(BuildIndex(action.scene));
 }
 

@@ -36,10 +36,11 @@ void WhosWho::Place(const Seat& seat, Mark& mark, float strength) {
         glow.sprite = SpriteDrawing{Glow, seat.colour, {1, 1}, kGlowOrder};
         mark.glow = glow.Handle();
         SceneObject& tag = game.CreateObject(hero->name + "WhoTag", &Object());
-        const float width =
-            static_cast<float>(seat.label.size()) * kFontSize * kAdvance + kPlateMargin;
+        const SceneObject* corner = seat.cornerLabel.Get();
+        const std::string& label = corner && corner->text ? corner->text->text : seat.label;
+        const float width = static_cast<float>(label.size()) * kFontSize * kAdvance + kPlateMargin;
         tag.sprite = SpriteDrawing{"", {0.05f, 0.05f, 0.08f, 0.7f}, {width, 0.62f}, kTagOrder};
-        tag.text = TextLabel{seat.label, kFontSize, seat.colour, true};
+        tag.text = TextLabel{label, kFontSize, seat.colour, true};
         tag.text->display = true;
         mark.tag = tag.Handle();
         // A thin bar turned along the way, so it draws like any other picture.

@@ -27,6 +27,9 @@ class WhosWho final : public Behaviour {
         /// "THOR  Q": the name and the key, as the corner label reads.
         std::string label;
         Color colour{1, 1, 1, 1};
+        /// The corner label itself, when it may change once the scene is built (a computer
+        /// seat's reads "IRON  CPU"): its text when the mark is made stands instead of `label`.
+        ObjectHandle cornerLabel;
     };
     std::vector<Seat> Seats;
     /// The tinted glow picture under each hero.

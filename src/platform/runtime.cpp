@@ -114,6 +114,8 @@ void Runtime::ActivateScene(const SceneEntry& entry) {
 
     camera_ = Camera{};
     ui_.SceneChanged();
+    // A program that drove a player's button played in the scene just left.
+    input_.ReturnAll();
     accumulator_ = 0;
     activeIndex_ = entry.index;
     ++scenesLoaded_;

@@ -9,6 +9,7 @@
 
 #include "arena/arena_effects.h"
 #include "arena/button_cross_script.h"
+#include "arena/computer_players.h"
 #include "arena/hero_movement.h"
 #include "arena/hero_projectile.h"
 #include "arena/kill_ledger.h"
@@ -28,6 +29,7 @@
 #include "scenes/enemy_kit.h"
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
+#include "scenes/tally_row.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/match_preferences.h"
@@ -220,6 +222,7 @@ SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& h
 /// they go with it when the hero sits out.
 struct CornerPieces {
     SceneObject* button = nullptr;
+    SceneObject* label = nullptr;
     SceneObject* points = nullptr;
     SceneObject* ammunition = nullptr;
 };
@@ -249,6 +252,7 @@ CornerPieces MakeCorner(Runtime& runtime, SceneObject& canvas, Hero hero, ArenaK
                                Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 0, colour);
     label.text->display = true;
     PlaceStat(label, &CornerMetrics::name);
+    corner.label = &label;
     SceneObject& scoreCaption = Caption(runtime, name + "PointCaption", &plate, {},
                                         kind == ArenaKind::Capture ? "BASES" : "POINTS", 0, colour);
     PlaceStat(scoreCaption, &CornerMetrics::scoreCaption);
@@ -452,6 +456,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
         pieces.winners[IndexOf(info.hero)] =
             &WinnerLine(runtime, "Winner" + std::string(info.name), content, art::Hero(info.hero),
                         Upper(info.name) + " WINS", HeroColour(info.hero));
+    MakeTallyRow(runtime, content, row(kRowWidth, 50), runtime.CreateObject("ResultTally"));
     // The legend stands over the numbers' column, just past the colon.
     const float legendLeft = kRowRule + kRowColumn + kColonWidth;
     SceneObject& legend = Caption(
@@ -639,7 +644,8 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     for (const HeroInfo& info : kRoster)
         whosWho.Seats.push_back(
             {heroes[IndexOf(info.hero)]->Handle(), corners[IndexOf(info.hero)].button->Handle(),
-             Upper(info.name) + "  " + PlayerKeyName(runtime, info.hero), HeroColour(info.hero)});
+             Upper(info.name) + "  " + PlayerKeyName(runtime, info.hero), HeroColour(info.hero),
+             corners[IndexOf(info.hero)].label->Handle()});
     const ResultPieces result = MakeResultPanel(runtime, canvas, kind, gameManager);
     EnemyRow(runtime, *result.content, *thanos.pointText2.Get(), art::kThanos, "THANOS",
              kEnemyColour);
@@ -677,6 +683,13 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
         seat.row = result.rows[i]->Handle();
         seat.winner = result.winners[i]->Handle();
     }
+
+    // After the controller, so the heroes are seated when it takes the seats nobody sits in.
+    ComputerPlayers& computer = runtime.CreateObject("ComputerPlayers").Add<ComputerPlayers>();
+    computer.Arena = Ref<ButtonCrossScript>(&arena);
+    for (const HeroInfo& info : kRoster)
+        computer.SeatLabels[static_cast<std::size_t>(IndexOf(info.hero))] =
+            corners[static_cast<std::size_t>(IndexOf(info.hero))].label->Handle();
     return arena;
 }
 

@@ -6,6 +6,7 @@
 #include "frontend/ui_mode_resolver.h"
 #include "frontend/whos_who.h"
 #include "galaxian/bg_collider.h"
+#include "galaxian/computer_paddles.h"
 #include "galaxian/galaxian_ball.h"
 #include "galaxian/galaxian_board.h"
 #include "galaxian/galaxian_manager.h"
@@ -18,6 +19,7 @@
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
 #include "scenes/scene_list.h"
+#include "scenes/tally_row.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/object_tags.h"
@@ -191,6 +193,7 @@ void InHue(SceneObject& label, Color hue) {
 // key either. Being outside the interface's root, it applies the stored look itself.
 struct PlayerCorner {
     SceneObject* button = nullptr;
+    SceneObject* label = nullptr;
     SceneObject* score = nullptr;
 };
 PlayerCorner PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle,
@@ -227,7 +230,7 @@ PlayerCorner PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle,
     OnPlate(score);
     InHue(score, HeroColour(hero));
     button.Add<UIModeResolver>();
-    return {&button, &score};
+    return {&button, &label, &score};
 }
 
 SceneObject& Banner(Runtime& runtime, const std::string& name, SceneObject* parent, Vec2 anchor,
@@ -247,7 +250,7 @@ SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneOb
                               float x, const std::string& text, bool primary,
                               void (GalaxianManager::*action)()) {
     SceneObject& button =
-        Label(runtime, name, &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 200}, {360, 120}), text,
+        Label(runtime, name, &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 250}, {360, 120}), text,
               52, kInk);
     button.text->display = true;
     FrameButton(button, primary ? kPlayTint : kWhite);
@@ -277,8 +280,10 @@ void BuildGalaxian(Runtime& runtime) {
 
     // The field.
     const float edgeY = kFieldHalfHeight + kEdgeThickness * 0.5f;
-    Solid(runtime, "TopEdge", {0, edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
-    Solid(runtime, "BottomEdge", {0, -edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
+    SceneObject& topEdge =
+        Solid(runtime, "TopEdge", {0, edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
+    SceneObject& bottomEdge =
+        Solid(runtime, "BottomEdge", {0, -edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
     SceneObject& middle = runtime.CreateObject("MiddleLine");
     middle.line =
         Line{{{0, -kFieldHalfHeight, 0}, {0, kFieldHalfHeight, 0}}, 0.04f, {1, 1, 1, 0.15f}, -1};
@@ -296,6 +301,7 @@ void BuildGalaxian(Runtime& runtime) {
     PalletController& pallets = palletObject.Add<PalletController>();
     SceneObject* paddles[4] = {};
     SceneObject* scores[4] = {};
+    SceneObject* seatLabels[4] = {};
     WhosWho& whosWho = runtime.CreateObject("WhosWho").Add<WhosWho>();
     whosWho.Glow = art::kSpark;
     whosWho.LabelDistance = 1.35f;
@@ -311,9 +317,10 @@ void BuildGalaxian(Runtime& runtime) {
         const PlayerCorner playerCorner =
             PlayerButton(runtime, info.hero, paddle, Ref<PalletController>(&pallets));
         scores[IndexOf(info.hero)] = playerCorner.score;
+        seatLabels[IndexOf(info.hero)] = playerCorner.label;
         whosWho.Seats.push_back({paddle.Handle(), playerCorner.button->Handle(),
-                                 playerCorner.button->Children().front()->text->text,
-                                 HeroColour(info.hero)});
+                                 playerCorner.label->text->text, HeroColour(info.hero),
+                                 playerCorner.label->Handle()});
     }
     const auto paddleOf = [&paddles](Hero hero) { return paddles[IndexOf(hero)]->Handle(); };
     pallets.Thor = paddleOf(Hero::Thor);
@@ -421,6 +428,9 @@ void BuildGalaxian(Runtime& runtime) {
             side = 1;
         }
     }
+    // The evening's wins under the final score, the buttons below them.
+    MakeTallyRow(runtime, panel, Place({0.5f, 0.5f}, {0.5f, 0}, {0, 128}, {1000, 52}),
+                 runtime.CreateObject("ResultTally"));
     NavigationButton(runtime, "ReplayButton", panel, -220, "Replay", true,
                      &GalaxianManager::ReplayButton);
     NavigationButton(runtime, "MainMenuButton", panel, 220, "Main menu", false,
@@ -453,6 +463,15 @@ void BuildGalaxian(Runtime& runtime) {
     board.GoalNames = {goalThorHulkNames->Handle(), goalIronCaptainNames->Handle()};
     board.WinBanners = {winThorHulk.Handle(), winIronCaptain.Handle()};
     board.FinalScore = finalScore.Handle();
+
+    // After the controller, which sets up the sides before its first frame.
+    ComputerPaddles& computer = runtime.CreateObject("ComputerPaddles").Add<ComputerPaddles>();
+    for (const HeroInfo& info : kRoster) {
+        computer.Paddles[IndexOf(info.hero)] = paddleOf(info.hero);
+        computer.SeatLabels[IndexOf(info.hero)] = seatLabels[IndexOf(info.hero)]->Handle();
+    }
+    computer.TopEdge = topEdge.Handle();
+    computer.BottomEdge = bottomEdge.Handle();
 }
 
 }  // namespace sb

@@ -9,6 +9,7 @@
 #include "frontend/alpha_button.h"
 #include "frontend/bg_store.h"
 #include "frontend/bg_store_for_button.h"
+#include "frontend/computer_seats_toggle.h"
 #include "frontend/draw_line_script.h"
 #include "frontend/level_loader_main_menu.h"
 #include "frontend/main_menu_bugs.h"
@@ -25,6 +26,7 @@
 #include "scenes/scene_list.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
+#include "settings/computer_seats.h"
 #include "settings/hero_roster.h"
 #include "settings/mode_actions.h"
 #include "sounds/menu_sound_manager.h"
@@ -425,10 +427,15 @@ void BuildInfoPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
                    {"LoginButton", "Try again", &PlayerManager::LoginButton}});
 }
 
+/// Heights of the choice of the number of players, lying down and standing up; the mode panels
+/// that open over it are taller.
+constexpr float kChoiceHeight = 960;
+constexpr float kChoiceTallHeight = 1160;
+
 void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                        PlayerManager& menu) {
     const Panel choice = MakePanel(runtime, canvas, "PlayerChoicePanel", "How many players?",
-                                   {1300, 840}, {1000, 1000});
+                                   {1300, kChoiceHeight}, {1000, kChoiceTallHeight});
     const Handler counts[] = {&PlayerManager::ButtonOne, &PlayerManager::ButtonTwo,
                               &PlayerManager::ButtonThree, &PlayerManager::ButtonFour};
     const char* names[] = {"ButtonOne", "ButtonTwo", "ButtonThree", "ButtonFour"};
@@ -436,13 +443,27 @@ void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const bool top = i < 2;
         MenuButton(runtime, names[i], *choice.card,
-                   {Centred({280 * side, top ? -120.0f : 60.0f}, {520, 150}),
-                    Centred({235 * side, top ? -190.0f : -15.0f}, {430, 150})},
+                   {Centred({280 * side, top ? -150.0f : 30.0f}, {520, 150}),
+                    Centred({235 * side, top ? -250.0f : -75.0f}, {430, 150})},
                    PlayersCaption(i + 1), kPlayTint, Call(manager, counts[i]), 60);
     }
-    Text(runtime, "PlayerChoiceHint", *choice.card,
-         {Centred({0, 195}, {1100, 60}), Centred({0, 140}, {900, 110})},
-         "Playing alone? You take on Thanos.", 42);
+    // The switch for the seats nobody chooses; what it and the hint say follows its state.
+    constexpr const char* kSeatsCaption = "Computer heroes in empty seats: ";
+    SceneObject& seatsButton =
+        MenuButton(runtime, "ComputerSeatsButton", *choice.card,
+                   {Centred({0, 170}, {900, 100}), Centred({0, 80}, {880, 110})},
+                   std::string(kSeatsCaption) + "OFF", kAsideTint, {}, 44);
+    ComputerSeatsToggle& seats = seatsButton.Add<ComputerSeatsToggle>();
+    seatsButton.button->onClick = [toggle = Ref<ComputerSeatsToggle>(&seats)] {
+        if (ComputerSeatsToggle* target = toggle.Get()) target->Toggle();
+    };
+    seats.Wordings.push_back({seatsButton.Handle(), std::string(kSeatsCaption) + "OFF",
+                              std::string(kSeatsCaption) + "ON"});
+    SceneObject& hint = Text(runtime, "PlayerChoiceHint", *choice.card,
+                             {Centred({0, 262}, {1100, 60}), Centred({0, 215}, {900, 110})},
+                             "Playing alone? You take on Thanos.", 42);
+    seats.Wordings.push_back(
+        {hint.Handle(), hint.text->text, "The computer fills every seat nobody takes."});
     FootButton(runtime, "MainMenu", *choice.card, "Back", Call(manager, &PlayerManager::MainMenu));
     menu.PlayerChoicePanel = choice.root->Handle();
 
@@ -462,24 +483,34 @@ void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
         constexpr float kStep = 168;
         const float foot = kFootSize.y + kFootGap + 50;
         // At least as large as the choice of the number of players, which it covers.
-        const Panel panel =
-            MakePanel(runtime, canvas, "Panel" + std::string(kCountWords[players - 1]),
-                      PlayersCaption(players), {1300, std::max(kTop + kStep * rows + foot, 880.0f)},
-                      {1000, std::max(kTop + (kStep - 32) * count + foot - 60, 1040.0f)});
+        const Panel panel = MakePanel(
+            runtime, canvas, "Panel" + std::string(kCountWords[players - 1]),
+            PlayersCaption(players),
+            {1300, std::max(kTop + kStep * rows + foot, kChoiceHeight + 40)},
+            {1000, std::max(kTop + (kStep - 32) * count + foot - 60, kChoiceTallHeight + 40)});
         for (int slot = 0; slot < count; ++slot) {
             const ModeAction& action = *modes[static_cast<std::size_t>(slot)];
             const bool alone = slot + 1 == count && slot % 2 == 0;
             const float x = alone ? 0 : (slot % 2 == 0 ? -280.0f : 280.0f);
             const float wideY = kTop + kStep * static_cast<float>(slot / 2);
             const float tallY = kTop - 20 + (kStep - 32) * static_cast<float>(slot);
-            MenuButton(runtime, std::string(action.name), *panel.card,
-                       {FromTop(x, wideY, {520, 108}), FromTop(0, tallY, {720, 92})},
-                       CaptionOf(action.name), kChoiceTint, [manager, &action] {
-                           if (PlayerManager* target = manager.Get()) target->ChooseMode(action);
-                       });
-            Text(runtime, std::string(action.name) + "Hint", *panel.card,
-                 {FromTop(x, wideY + 110, {560, 44}), FromTop(0, tallY + 94, {900, 38})},
-                 HintOf(action.name), 34);
+            SceneObject& button =
+                MenuButton(runtime, std::string(action.name), *panel.card,
+                           {FromTop(x, wideY, {520, 108}), FromTop(0, tallY, {720, 92})},
+                           CaptionOf(action.name), kChoiceTint, [manager, &action] {
+                               if (PlayerManager* target = manager.Get())
+                                   target->ChooseMode(action);
+                           });
+            SceneObject& hint =
+                Text(runtime, std::string(action.name) + "Hint", *panel.card,
+                     {FromTop(x, wideY + 110, {560, 44}), FromTop(0, tallY + 94, {900, 38})},
+                     HintOf(action.name), 34);
+            // With the computer in the empty seats a mode plays as its four-hero form.
+            const std::string_view four = FourHeroForm(action).name;
+            if (CaptionOf(four) != button.text->text)
+                seats.Wordings.push_back({button.Handle(), button.text->text, CaptionOf(four)});
+            if (HintOf(four) != hint.text->text)
+                seats.Wordings.push_back({hint.Handle(), hint.text->text, HintOf(four)});
         }
         FootButton(runtime, "MainMenu", *panel.card, "Main menu",
                    Call(manager, &PlayerManager::MainMenu));

@@ -245,8 +245,8 @@ TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
         for (const int arena : {1, 2}) {
             SCOPED_TRACE(Describe(shape, arena));
             OpenArena open(shape, arena);
-            // Everything the panel can show at once: every winner, the enemy's win, four rows
-            // and the enemy's, and room for one more line under the winners (a tally of wins).
+            // Everything the panel can show at once: every winner, the enemy's win, the tally of
+            // wins under them, four rows and the enemy's.
             SceneObject* panel = open.runtime.FindByName("OverPanel");
             panel->SetActive(true);
             open.runtime.FindByName("ThanosWinsText")->SetActive(true);
@@ -260,19 +260,15 @@ TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
                     arena == 1 ? ButtonCrossScript::BattleLabel(info.hero) + "99 / 99 > 99"
                                : ButtonCrossScript::CaptureLabel(info.hero) + "99";
             }
-            SceneObject* content = open.runtime.FindByName("ResultContent");
-            SceneObject& tally = open.runtime.CreateObject("TallyRoom", content);
-            tally.SetParent(content);
-            tally.ui = UiRect{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1000, 50}};
             open.runtime.FindByName("ResultLayout")->Get<StackLayout>()->Arrange();
             std::vector<SceneObject*> shown;
             for (SceneObject* object : open.UiObjects(panel, true))
                 if (object->name != "ResultContent" && object->ActiveInHierarchy())
                     shown.push_back(object);
-            EXPECT_EQ(shown.size(), 1u + 5 * 4 + 1 + 4 * 4 + 5 + 2 + 1)
-                << "title, winners (line, glow, picture, words), legend, rows (row, picture, "
-                   "name, label), the enemy's row (count, head, picture, name, caption), buttons, "
-                   "the tally's room";
+            EXPECT_EQ(shown.size(), 1u + 5 * 4 + 6 + 1 + 4 * 4 + 5 + 2)
+                << "title, winners (line, glow, picture, words), the tally (row, caption, four "
+                   "counts), legend, rows (row, picture, name, label), the enemy's row (count, "
+                   "head, picture, name, caption), buttons";
             ExpectApartAndOnScreen(open, shown);
         }
     }
