@@ -77,7 +77,7 @@ bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) 
     if (drawnValid_ && list_.digest == drawn_) return false;
     waiting_ = !store_.Resolve(list_, runtime.Sprites(), runtime.DebugLog(), false, resolved_);
     if (waiting_) return false;
-    Submit(drawnValid_);
+    Submit(true);
     return true;
 }
 

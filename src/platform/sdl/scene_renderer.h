@@ -55,7 +55,10 @@ class SceneRenderer {
     /// frame loop shows nothing new and lets no game time pass while it is true.
     bool Loading(Runtime& runtime);
     /// The next `DrawIfChanged` draws, whole: the window lost its picture.
-    void Invalidate() { drawnValid_ = false; }
+    void Invalidate() {
+        drawnValid_ = false;
+        submitter_->Invalidate();
+    }
     /// Where the last frame drawn differs from the one before it, in pixels; null when it was
     /// drawn whole. Presenting only this part is enough.
     const std::vector<SDL_Rect>* LastChange() const { return submitter_->LastChange(); }

@@ -123,28 +123,18 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::CopyOf(const ResolvedCommand& c, int
         // Drawn as it is on this frame already: the same way again, so a frame drawn in parts
         // matches itself.
         if (contains(drawnAsItIs_)) return nullptr;
-        // New at this size and colour while the last frame showed it otherwise, and not held
-        // still since: it is changing. Drawn as it is until it holds still for a frame, unless
-        // only part of it is redrawn: SDL scales a cut picture slightly differently. (A picture
-        // not shown at all before gets its copy at once: it most likely stays.) One drawn at
-        // many sizes or colours one after another (a glow pulsing) would keep a copy of each:
-        // past a few it is drawn as it is.
+        // New at this size and colour: drawn as it is, which costs no more than making its
+        // copy, and a picture drawn once (a panel that then stands still) needs none. Drawn
+        // the same way again a frame later, it holds still and gets its copy; so does one that
+        // only part of is redrawn, since SDL scales a cut picture slightly differently. One
+        // drawn at many sizes or colours one after another (a glow pulsing) would keep a copy
+        // of each: past a few it is drawn as it is.
         const std::uint64_t serial = c.picture->serial;
-        bool changing = false;
         int copies = 0;
         for (auto same = copies_.lower_bound({serial, 0, 0, 0, 0, 0, 0, 0, 0});
-             same != copies_.end() && std::get<0>(same->first) == serial; ++same) {
+             same != copies_.end() && std::get<0>(same->first) == serial; ++same)
             ++copies;
-            changing = changing ||
-                       (same->second.since < submitted_ && same->second.used >= submitted_ - 1);
-        }
-        if (contains(drawnAsItIsBefore_))
-            changing = false;
-        else
-            changing = changing || std::any_of(drawnAsItIsBefore_.begin(), drawnAsItIsBefore_.end(),
-                                               [&](const CopyKey& drawn) {
-                                                   return std::get<0>(drawn) == serial;
-                                               });
+        const bool changing = !contains(drawnAsItIsBefore_);
         if ((changing || copies >= kMostCopiesOfAPicture) && !Clipped(c)) {
             drawnAsItIs_.push_back(key);
             return nullptr;
@@ -331,13 +321,18 @@ void SoftwareSubmitter::Submit(const ResolvedFrame& frame, bool onlyWhatChanged)
                                change_, changeScratch_);
     // Lines blend with the renderer's drawing mode, whatever the last frame left it at.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // A first backdrop that hides the screen makes clearing it needless.
-    const bool covered = frame.backdrops > 0 && Covers(frame.commands[0], frame.screen);
+    // What lies under a picture that hides the whole screen (a loading screen over the menu)
+    // is not drawn, and nothing needs clearing under it.
+    std::size_t first = frame.commands.size();
+    while (first > 0 && !Covers(frame.commands[first - 1], frame.screen)) --first;
+    const bool covered = first > 0;
+    if (covered) --first;
     SDL_SetRenderDrawColor(renderer_, frame.background.r, frame.background.g, frame.background.b,
                            frame.background.a);
     if (!partial_) {
         if (!covered) SDL_RenderClear(renderer_);
-        for (const ResolvedCommand& c : frame.commands) Issue(c, frame);
+        for (std::size_t i = first; i < frame.commands.size(); ++i)
+            Issue(frame.commands[i], frame);
     } else {
         for (const SDL_Rect& rect : change_) {
             clip_ = &rect;
@@ -347,7 +342,7 @@ void SoftwareSubmitter::Submit(const ResolvedFrame& frame, bool onlyWhatChanged)
                 SDL_RenderFillRect(renderer_, &rect);
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             }
-            for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+            for (std::size_t i = first; i < frame.commands.size(); ++i) {
                 if (!SDL_HasIntersection(&frame.items[i].bounds, &rect)) continue;
                 Issue(frame.commands[i], frame);
                 // Making a copy draws into it, which may leave the clip behind.

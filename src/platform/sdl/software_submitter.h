@@ -32,11 +32,11 @@ class SoftwareSubmitter final : public Submitter {
     SoftwareSubmitter(const SoftwareSubmitter&) = delete;
     SoftwareSubmitter& operator=(const SoftwareSubmitter&) = delete;
 
-    /// With `onlyWhatChanged` false the frame is drawn whole, every picture from its copy made
-    /// at once, so the same frame gives the same pixels whatever was drawn before (a
-    /// screenshot). With it, a picture changing from frame to frame (growing in, fading) is
+    /// With `onlyWhatChanged` false every picture is drawn from its copy, made at once. With
+    /// it, a picture new this frame or changing from frame to frame (growing in, fading) is
     /// drawn as it is until it holds still, and only the area that changed is drawn.
     void Submit(const ResolvedFrame& frame, bool onlyWhatChanged) override;
+    void Invalidate() override { drawnValid_ = false; }
     const std::vector<SDL_Rect>* LastChange() const override {
         return partial_ ? &change_ : nullptr;
     }

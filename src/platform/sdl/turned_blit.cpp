@@ -15,8 +15,8 @@ constexpr std::uint32_t kPairMask = 0x00ff00ffu;
 inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
     const std::uint32_t g = 256 - f;
     const std::uint32_t rb = (((a & kPairMask) * g + (b & kPairMask) * f) >> 8) & kPairMask;
-    const std::uint32_t ag = ((((a >> 8) & kPairMask) * g + ((b >> 8) & kPairMask) * f) >> 8) &
-                             kPairMask;
+    const std::uint32_t ag =
+        ((((a >> 8) & kPairMask) * g + ((b >> 8) & kPairMask) * f) >> 8) & kPairMask;
     return rb | (ag << 8);
 }
 
@@ -69,8 +69,7 @@ bool TurnableFrame(const SDL_Surface& frame) {
 
 void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Rect& target,
                  double degrees, const SDL_Rect& clip) {
-    if (picture.Empty() || picture.width < 2 || picture.height < 2 || !TurnableFrame(frame))
-        return;
+    if (picture.Empty() || picture.width < 2 || picture.height < 2 || !TurnableFrame(frame)) return;
     SDL_Rect area{};
     const SDL_Rect whole{0, 0, frame.w, frame.h};
     if (!SDL_IntersectRect(&clip, &whole, &area)) return;
