@@ -224,9 +224,10 @@ void PictureStore::Upload(Entries::value_type& entry, Raster raster, Log& log) {
                      "); drawing a plain rectangle");
         return;
     }
-    made.picture = {
-        texture, surface->w,      surface->h,      nextSerial_++,       raster.Opaque(),
-        {},      raster.SliceX(), raster.SliceY(), raster.EvenAcross(), raster.EvenDown()};
+    made.picture = {texture,           surface->w,           surface->h,
+                    nextSerial_++,     raster.Opaque(),      {},
+                    raster.SliceX(),   raster.SliceY(),      raster.EvenAcross(),
+                    raster.EvenDown(), raster.OpaquePieces()};
 }
 
 void PictureStore::MakeNow(Entries::value_type& entry, const SpriteLibrary& sprites, Log& log) {

@@ -41,6 +41,8 @@ struct Picture {
     /// Kept compact: what stretches across, or down, is alike all along (see Raster::EvenAcross).
     bool sliceEvenAcross = false;
     bool sliceEvenDown = false;
+    /// Kept compact: the pieces wholly opaque (see Raster::OpaquePieces).
+    std::uint16_t opaquePieces = 0;
 };
 
 /// A draw command with its picture found and its place worked out in pixels: what a

@@ -24,7 +24,8 @@ Raster::Raster(Raster&& other) noexcept
       sliceX_(other.sliceX_),
       sliceY_(other.sliceY_),
       evenAcross_(other.evenAcross_),
-      evenDown_(other.evenDown_) {}
+      evenDown_(other.evenDown_),
+      opaquePieces_(other.opaquePieces_) {}
 
 Raster& Raster::operator=(Raster&& other) noexcept {
     std::swap(surface_, other.surface_);
@@ -35,6 +36,7 @@ Raster& Raster::operator=(Raster&& other) noexcept {
     sliceY_ = other.sliceY_;
     evenAcross_ = other.evenAcross_;
     evenDown_ = other.evenDown_;
+    opaquePieces_ = other.opaquePieces_;
     return *this;
 }
 
@@ -120,6 +122,15 @@ void Raster::KeepNineSlice(float cutU, float cutV) {
     for (int x = 0; x < compact->w; ++x)
         for (int y = cutY + 1; y < cutY + middleY; ++y)
             evenDown_ = evenDown_ && at(x, y) == at(x, cutY);
+    opaquePieces_ = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            std::uint32_t alphas = 0xff000000u;
+            for (int y = toY[row]; y < toY[row + 1]; ++y)
+                for (int x = toX[column]; x < toX[column + 1]; ++x) alphas &= at(x, y);
+            if ((alphas & 0xff000000u) == 0xff000000u)
+                opaquePieces_ |= static_cast<std::uint16_t>(1u << (row * 3 + column));
+        }
     SDL_UnlockSurface(compact);
 }
 

@@ -49,6 +49,9 @@ class Raster {
     /// it draws it all (a panel's gradient runs one way only).
     bool EvenAcross() const { return evenAcross_; }
     bool EvenDown() const { return evenDown_; }
+    /// Once kept compact: which of the nine pieces are wholly opaque, bit `row * 3 + column`
+    /// (a panel's middle is; copied rather than blended, it stretches several times as fast).
+    std::uint16_t OpaquePieces() const { return opaquePieces_; }
 
     std::string error;
 
@@ -60,6 +63,7 @@ class Raster {
     int sliceY_ = 0;
     bool evenAcross_ = false;
     bool evenDown_ = false;
+    std::uint16_t opaquePieces_ = 0;
 };
 
 /// Draws pictures into pixels for the picture store. Tests count its calls.
