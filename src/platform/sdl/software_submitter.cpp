@@ -261,9 +261,27 @@ void SoftwareSubmitter::Issue(const ResolvedCommand& c, const ResolvedFrame& fra
         const auto channel = [&](int shift, Uint8 tint) {
             return static_cast<Uint8>(((flat >> shift) & 0xff) * tint / 255);
         };
+        const Uint8 r = channel(24, c.tint.r);
+        const Uint8 g = channel(16, c.tint.g);
+        const Uint8 b = channel(8, c.tint.b);
+        // Blended in our own loop, several times as fast as SDL's blended fill; whatever SDL
+        // still holds queued lies under it.
+        if (!covers && frame_ && SDL_RenderFlush(renderer_) == 0 &&
+            (!SDL_MUSTLOCK(frame_) || SDL_LockSurface(frame_) == 0)) {
+            // Whole pixels cut as SDL's fill cuts them.
+            const SDL_Rect area{static_cast<int>(c.target.x), static_cast<int>(c.target.y),
+                                static_cast<int>(c.target.w), static_cast<int>(c.target.h)};
+            const SDL_Rect whole{0, 0, frame_->w, frame_->h};
+            BlendRect(*frame_, area,
+                      static_cast<std::uint32_t>(*even) << 24 |
+                          static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+                          b,
+                      clip_ ? *clip_ : whole);
+            if (SDL_MUSTLOCK(frame_)) SDL_UnlockSurface(frame_);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, channel(24, c.tint.r), channel(16, c.tint.g),
-                               channel(8, c.tint.b), *even);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, *even);
         SDL_RenderFillRectF(renderer_, &c.target);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
@@ -331,8 +349,7 @@ void SoftwareSubmitter::Submit(const ResolvedFrame& frame, bool onlyWhatChanged)
                            frame.background.a);
     if (!partial_) {
         if (!covered) SDL_RenderClear(renderer_);
-        for (std::size_t i = first; i < frame.commands.size(); ++i)
-            Issue(frame.commands[i], frame);
+        for (std::size_t i = first; i < frame.commands.size(); ++i) Issue(frame.commands[i], frame);
     } else {
         for (const SDL_Rect& rect : change_) {
             clip_ = &rect;

@@ -145,4 +145,28 @@ void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Re
     }
 }
 
+void BlendRect(SDL_Surface& frame, const SDL_Rect& area, std::uint32_t colour,
+               const SDL_Rect& clip) {
+    if (!TurnableFrame(frame)) return;
+    const SDL_Rect whole{0, 0, frame.w, frame.h};
+    SDL_Rect inside{};
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&area, &clip, &inside) || !SDL_IntersectRect(&inside, &whole, &shown))
+        return;
+    // Over() with the colour's share worked out once.
+    const std::uint32_t a = colour >> 24;
+    const std::uint32_t rest = 255 - a;
+    const std::uint32_t rb = (colour & kPairMask) * a;
+    const std::uint32_t ag = (0x00ff0000u | ((colour >> 8) & 0xffu)) * a;
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame.pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * frame.pitch);
+        for (int x = shown.x; x < shown.x + shown.w; ++x) {
+            const std::uint32_t p = row[x];
+            row[x] = Div255(rb + (p & kPairMask) * rest) |
+                     (Div255(ag + ((p >> 8) & kPairMask) * rest) << 8);
+        }
+    }
+}
+
 }  // namespace sb

@@ -33,4 +33,10 @@ bool TurnableFrame(const SDL_Surface& frame);
 void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Rect& target,
                  double degrees, const SDL_Rect& clip);
 
+/// Blends one colour (ARGB8888, straight alpha) over `area` of `frame`, only inside `clip`, as
+/// SDL's blended fill does but without its division for every pixel: a panel's shade laid over
+/// the whole screen. The frame must be locked if it needs to be (see TurnableFrame).
+void BlendRect(SDL_Surface& frame, const SDL_Rect& area, std::uint32_t colour,
+               const SDL_Rect& clip);
+
 }  // namespace sb
