@@ -108,15 +108,16 @@ bool SoftwareSubmitter::Clipped(const ResolvedCommand& c) const {
            t.y + t.h > static_cast<float>(clip_->y + clip_->h);
 }
 
-SoftwareSubmitter::Copy* SoftwareSubmitter::CopyOf(const ResolvedCommand& c, int width,
-                                                   int height) {
+SoftwareSubmitter::Copy* SoftwareSubmitter::CopyOf(const ResolvedCommand& c, int width, int height,
+                                                   bool thin) {
     if (CopyIsEnough(c, width, height)) return nullptr;
     const CopyKey key = KeyOf(c, width, height);
     if (const auto it = copies_.find(key); it != copies_.end()) {
         it->second.used = submitted_;
         return &it->second;
     }
-    if (!settled_) {
+    // A copy one pixel thick costs next to nothing to make, and spares the scaled blend.
+    if (!settled_ && !thin) {
         const auto contains = [&](const std::vector<CopyKey>& keys) {
             return std::find(keys.begin(), keys.end(), key) != keys.end();
         };
@@ -219,28 +220,40 @@ SDL_Surface* SoftwareSubmitter::FrameSurface() const {
     return frame && TurnableFrame(*frame) ? frame : nullptr;
 }
 
+bool SoftwareSubmitter::ReadBack(Copy& copy, int width, int height) {
+    if (!frame_) return false;
+    if (!copy.turnable.Empty()) return true;
+    // Once per copy: a texture SDL can draw into has no pixels of its own to read.
+    copy.turnable.Reset(width, height);
+    const bool read = SDL_SetRenderTarget(renderer_, copy.texture) == 0 &&
+                      SDL_RenderReadPixels(renderer_, nullptr, kWindowTextureFormat,
+                                           copy.turnable.pixels.data(), copy.turnable.Pitch()) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!read) copy.turnable = {};
+    return read;
+}
+
 bool SoftwareSubmitter::DrawTurned(Copy& copy, const SDL_Rect& at, float degrees) {
     // SDL turns by quarter turns exactly, pixel for pixel, and fast.
-    if (!frame_ || std::fmod(degrees, 90.0f) == 0) return false;
-    if (copy.turnable.Empty()) {
-        // Once per copy: a texture SDL can draw into has no pixels of its own to read.
-        copy.turnable.Reset(at.w, at.h);
-        const bool read =
-            SDL_SetRenderTarget(renderer_, copy.texture) == 0 &&
-            SDL_RenderReadPixels(renderer_, nullptr, kWindowTextureFormat,
-                                 copy.turnable.pixels.data(), copy.turnable.Pitch()) == 0;
-        SDL_SetRenderTarget(renderer_, nullptr);
-        if (!read) {
-            copy.turnable = {};
-            return false;
-        }
-    }
+    if (std::fmod(degrees, 90.0f) == 0 || !ReadBack(copy, at.w, at.h)) return false;
     // Whatever SDL still holds queued lies under this picture.
     SDL_RenderFlush(renderer_);
     const SDL_Rect whole{0, 0, frame_->w, frame_->h};
     const bool lock = SDL_MUSTLOCK(frame_);
     if (lock && SDL_LockSurface(frame_) != 0) return false;
     BlendTurned(copy.turnable, *frame_, at, degrees, clip_ ? *clip_ : whole);
+    if (lock) SDL_UnlockSurface(frame_);
+    return true;
+}
+
+bool SoftwareSubmitter::DrawStrip(Copy& copy, const SDL_Rect& at, int width, int height,
+                                  std::uint8_t alpha) {
+    if (!ReadBack(copy, width, height)) return false;
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect whole{0, 0, frame_->w, frame_->h};
+    const bool lock = SDL_MUSTLOCK(frame_);
+    if (lock && SDL_LockSurface(frame_) != 0) return false;
+    BlendStrip(copy.turnable, *frame_, at, alpha, clip_ ? *clip_ : whole);
     if (lock) SDL_UnlockSurface(frame_);
     return true;
 }
@@ -296,15 +309,21 @@ void SoftwareSubmitter::Issue(const ResolvedCommand& c, const ResolvedFrame& fra
     int copyWidth = width;
     int copyHeight = height;
     const ResolvedCommand thin = Thin(c, copyWidth, copyHeight);
-    Copy* copy = width > 0 && height > 0 && width * height <= kMaxCopyPixels
-                     ? CopyOf(thin, copyWidth, copyHeight)
-                     : nullptr;
+    Copy* copy =
+        width > 0 && height > 0 && width * height <= kMaxCopyPixels
+            ? CopyOf(thin, copyWidth, copyHeight, copyWidth != width || copyHeight != height)
+            : nullptr;
     if (copy) {
         const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), width,
                           height};
         // SDL turns a picture smoothly by making a turned copy on every call, several times
         // the cost of blending it.
         if (c.degrees != 0 && DrawTurned(*copy, at, c.degrees)) return;
+        // A piece alike all the way it stretches is drawn by our own loop, a run of one colour
+        // a row (or column).
+        if ((copyWidth == 1) != (copyHeight == 1) && (copyWidth != width || copyHeight != height) &&
+            DrawStrip(*copy, at, copyWidth, copyHeight, even.value_or(255)))
+            return;
         SDL_SetTextureBlendMode(copy->texture, blend);
         SDL_SetTextureAlphaMod(copy->texture, even.value_or(255));
         if (c.degrees == 0)

@@ -49,17 +49,19 @@ class SoftwareSubmitter final : public Submitter {
         SDL_Texture* texture = nullptr;
         long long used = 0;
         long long since = 0;
-        /// Its pixels, read back the first time it is drawn turned (see BlendTurned).
+        /// Its pixels, read back the first time it is drawn turned or stretched by our own
+        /// loops (see BlendTurned, BlendStrip).
         TurnablePixels turnable;
     };
     /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part.
     using CopyKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
 
     void Issue(const ResolvedCommand& command, const ResolvedFrame& frame);
-    /// The command's copy at `width` x `height`, made now when missing; null when a copy would
-    /// not pay: none can be made, or (while drawing only what changed) the picture is changing
-    /// size or colour, so a copy would cost more than drawing it, again on the next frame.
-    Copy* CopyOf(const ResolvedCommand& command, int width, int height);
+    /// The command's copy at `width` x `height` (one pixel thick one way when `thin`), made now
+    /// when missing; null when a copy would not pay: none can be made, or (while drawing only what
+    /// changed) the picture is changing size or colour, so a copy would cost more than drawing it,
+    /// again on the next frame.
+    Copy* CopyOf(const ResolvedCommand& command, int width, int height, bool thin);
     Copy* MakeCopy(const ResolvedCommand& command, int width, int height, const CopyKey& key);
     static CopyKey KeyOf(const ResolvedCommand& command, int width, int height);
     /// The command as its copy is made: a piece of a nine-sliced picture alike all the way it
@@ -79,6 +81,12 @@ class SoftwareSubmitter final : public Submitter {
     /// Blends a copy turned straight into the frame; false when that cannot be done here and
     /// SDL has to turn it.
     bool DrawTurned(Copy& copy, const SDL_Rect& at, float degrees);
+    /// Blends a copy one pixel thick (see Thin) stretched over `at` straight into the frame;
+    /// false when that cannot be done here.
+    bool DrawStrip(Copy& copy, const SDL_Rect& at, int width, int height, std::uint8_t alpha);
+    /// Reads a copy's pixels back into `turnable` (once); false when there is no frame to draw
+    /// them into or they cannot be read.
+    bool ReadBack(Copy& copy, int width, int height);
     /// The surface this frame is drawn into when turned pictures can be blended into it.
     SDL_Surface* FrameSurface() const;
 

@@ -169,4 +169,35 @@ void BlendRect(SDL_Surface& frame, const SDL_Rect& area, std::uint32_t colour,
     }
 }
 
+void BlendStrip(const TurnablePixels& strip, SDL_Surface& frame, const SDL_Rect& target,
+                std::uint8_t alpha, const SDL_Rect& clip) {
+    const bool rows = strip.width == 1 && strip.height == target.h;
+    const bool columns = strip.height == 1 && strip.width == target.w;
+    if (strip.Empty() || (!rows && !columns) || !TurnableFrame(frame)) return;
+    const SDL_Rect whole{0, 0, frame.w, frame.h};
+    SDL_Rect inside{};
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&target, &clip, &inside) || !SDL_IntersectRect(&inside, &whole, &shown))
+        return;
+    const auto scaled = [alpha](std::uint32_t p) {
+        if (alpha == 255) return p;
+        return (p & 0x00ffffffu) | (((p >> 24) * alpha + 127) / 255) << 24;
+    };
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame.pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * frame.pitch);
+        if (rows) {
+            const std::uint32_t p = scaled(strip.pixels[static_cast<std::size_t>(y - target.y)]);
+            if ((p >> 24) == 0) continue;
+            for (int x = shown.x; x < shown.x + shown.w; ++x) row[x] = Over(p, row[x]);
+        } else {
+            for (int x = shown.x; x < shown.x + shown.w; ++x) {
+                const std::uint32_t p =
+                    scaled(strip.pixels[static_cast<std::size_t>(x - target.x)]);
+                if ((p >> 24) != 0) row[x] = Over(p, row[x]);
+            }
+        }
+    }
+}
+
 }  // namespace sb

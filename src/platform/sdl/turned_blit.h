@@ -39,4 +39,11 @@ void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Re
 void BlendRect(SDL_Surface& frame, const SDL_Rect& area, std::uint32_t colour,
                const SDL_Rect& clip);
 
+/// Blends a strip one pixel wide (or high) over `target` of `frame`, each of its pixels drawn
+/// along the whole row (or column), with its alpha scaled by `alpha`, only inside `clip`: a
+/// picture that is alike all the way it stretches, without SDL's scaled blend for every pixel.
+/// The frame must be locked if it needs to be (see TurnableFrame).
+void BlendStrip(const TurnablePixels& strip, SDL_Surface& frame, const SDL_Rect& target,
+                std::uint8_t alpha, const SDL_Rect& clip);
+
 }  // namespace sb
