@@ -88,6 +88,17 @@ void BuildScene(Runtime& game) {
     frame.ui = UiRect{{1, 0}, {1, 0}, {1, 0}, {-30, 30}, {700, 400}};
     frame.image = Image{"frame", {1, 0.8f, 0.6f, 1}};
     frame.image->sliceBorder = 12;
+    // A drawn card, kept compact: its gradient runs down and its corners are round.
+    game.Sprites().AddVector(
+        "card",
+        R"svg(<svg width="100" height="60"><defs><linearGradient id="g" x1="0" y1="0" )svg"
+        R"svg(x2="0" y2="1"><stop offset="0" stop-color="#ffffff"/><stop offset="1" )svg"
+        R"svg(stop-color="#4060a0"/></linearGradient></defs><rect x="2" y="2" width="96" )svg"
+        R"svg(height="56" rx="14" fill="url(#g)" stroke="#202020" stroke-width="3"/></svg>)svg");
+    SceneObject& card = game.CreateObject("Card");
+    card.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 100}, {900, 420}};
+    card.image = Image{"card", {1, 1, 1, 1}};
+    card.image->sliceBorder = 18;
 }
 
 /// A scene renderer drawing into a plain surface laid out like a window's.
@@ -160,6 +171,14 @@ TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
         {"and comes back", [&] { object("Flipped")->SetActive(true); }},
         {"a label changes", [&] { object("Panel")->text->text = "Spin 12"; }},
         {"a framed panel grows", [&] { object("Frame")->ui->size.x = 900; }},
+        {"a card grows",
+         [&] {
+             object("Card")->ui->size = {1000, 500};
+         }},
+        {"something moves over the card",
+         [&] {
+             object("Big")->SetPosition({-1, -1, 0});
+         }},
         {"and goes on growing", [&] { object("Frame")->ui->size.x = 960; }},
         {"a line bends", [&] { object("Trail")->line->points[2].x = -1; }},
         {"draw order changes", [&] { object("Flipped")->sprite->order = 0; }},
