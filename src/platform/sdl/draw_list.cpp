@@ -161,6 +161,7 @@ void DrawList::Clear() {
     vertices.clear();
     names.clear();
     backdrops = 0;
+    shown = 0;
     digest = 0;
 }
 
@@ -584,6 +585,7 @@ void DrawListBuilder::BuildObjects(const Runtime& runtime, const SceneObject* pr
     focused_ = everything ? nullptr : runtime.Ui().Focused();
     // What shows now, then (for preloading) the hidden objects as they would look.
     AddObjects(runtime, objects, pressed, true, everything, list);
+    list.shown = list.commands.size();
     if (everything) AddObjects(runtime, objects, pressed, false, everything, list);
 
     Digester digest;

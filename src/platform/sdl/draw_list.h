@@ -111,6 +111,9 @@ struct DrawList {
     std::vector<DrawCommand> commands;
     /// The first `backdrops` commands are the scene's backdrops, lowest first.
     std::size_t backdrops = 0;
+    /// Of a list of everything (see DrawListBuilder::BuildEverything), how many commands draw
+    /// what shows now; the rest draw hidden objects.
+    std::size_t shown = 0;
     std::vector<SDL_Vertex> vertices;
     /// Every command's name, one after another.
     std::string names;

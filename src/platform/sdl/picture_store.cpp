@@ -299,7 +299,7 @@ void PictureStore::Queue(Entries::value_type& entry, const SpriteLibrary& sprite
     if (key.kind == PictureKind::Vector) {
         const VectorImage* vector = sprites.FindVector(entry.first.name);
         if (vector && vector->version == key.version) {
-            made.ticket = worker_.Queue(VectorDrawing(vector->svg, key));
+            made.ticket = worker_.Queue(VectorDrawing(vector->svg, key), !Large(key));
             return;
         }
     }
@@ -397,13 +397,16 @@ void PictureStore::Preload(const DrawList& list, const SpriteLibrary& sprites) {
     queue_.clear();
     for (auto& [key, entry] : entries_) {
         entry.wanted = false;
+        entry.soon = false;
         entry.ticket = 0;
         entry.queued = false;
     }
-    for (const DrawCommand& c : list.commands) {
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         if (c.Geometry() || c.key.kind == PictureKind::Plain) continue;
         const auto it = Find(list.Key(c));
         it->second.wanted = true;
+        it->second.soon = i < list.shown;
         Queue(*it, sprites);
     }
     // The last scene's pictures go before this one's arrive.
@@ -415,27 +418,29 @@ void PictureStore::Preload(const DrawList& list, const SpriteLibrary& sprites) {
 }
 
 void PictureStore::Work(std::chrono::steady_clock::time_point deadline,
-                        const SpriteLibrary& sprites, Log& log) {
-    bool first = true;
-    const auto more = [&] {
-        const bool go = first || std::chrono::steady_clock::now() < deadline;
-        first = false;
-        return go;
-    };
-    RasterWorker::Finished finished;
-    while (more() && (worker_.TakeFinished(finished) || worker_.DrawOne())) {
-        if (finished.ticket == 0) continue;
-        const auto owner = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-            return e.second.ticket == finished.ticket;
-        });
-        // Nobody waits for it any more (its scene is gone): dropped.
-        if (owner != entries_.end()) Upload(*owner, std::move(finished.raster), log);
-        finished = {};
-    }
-    while (!queue_.empty() && more()) {
-        const auto it = queue_.front();
-        queue_.pop_front();
-        MakeNow(*it, sprites, log);
+                        const SpriteLibrary& sprites, Log& log, bool help) {
+    // Without a thread every vector picture is drawn here; with one, the small ones too while
+    // a frame waits, so a scene's first frame waits for its largest picture alone. What the
+    // frame shows comes before what the hidden panels do.
+    const bool draw = help || !worker_.Threaded();
+    for (bool first = true; first || std::chrono::steady_clock::now() < deadline; first = false) {
+        RasterWorker::Finished finished;
+        if (worker_.TakeFinished(finished)) {
+            const auto owner = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
+                return e.second.ticket == finished.ticket;
+            });
+            // Nobody waits for it any more (its scene is gone): dropped.
+            if (owner != entries_.end()) Upload(*owner, std::move(finished.raster), log);
+        } else if (!queue_.empty() && (queue_.front()->second.soon || !draw)) {
+            const auto it = queue_.front();
+            queue_.pop_front();
+            MakeNow(*it, sprites, log);
+        } else if (!(draw && worker_.DrawOne())) {
+            if (queue_.empty()) return;
+            const auto it = queue_.front();
+            queue_.pop_front();
+            MakeNow(*it, sprites, log);
+        }
     }
 }
 

@@ -102,9 +102,10 @@ class PictureStore {
     /// last one's.
     void Preload(const DrawList& list, const SpriteLibrary& sprites);
     /// Preloading work until `deadline` (at least one step): uploads what the worker finished,
-    /// makes queued texts and bitmaps, and without a thread draws one queued vector picture.
+    /// makes queued texts and bitmaps, and draws queued vector pictures when there is no
+    /// thread, or with `help` the small ones (a frame waits for them).
     void Work(std::chrono::steady_clock::time_point deadline, const SpriteLibrary& sprites,
-              Log& log);
+              Log& log, bool help = false);
     /// After a frame is drawn: lets go of pictures the last Preload did not name that no frame
     /// drew lately (a text at once, a large picture after half a second, others after ten).
     void EndFrame();
@@ -129,8 +130,9 @@ class PictureStore {
         Picture picture;
         /// EndFrame count of the last frame that drew it.
         long long used = 0;
-        /// Named by the last Preload.
+        /// Named by the last Preload; `soon` when what shows now draws it.
         bool wanted = false;
+        bool soon = false;
         /// Being drawn by the worker under this ticket.
         std::uint64_t ticket = 0;
         /// A text or bitmap waiting for Work.

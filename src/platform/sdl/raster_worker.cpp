@@ -25,12 +25,12 @@ RasterWorker::~RasterWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::uint64_t RasterWorker::Queue(Drawing draw) {
+std::uint64_t RasterWorker::Queue(Drawing draw, bool small) {
     std::uint64_t ticket = 0;
     {
         const std::lock_guard lock(mutex_);
         ticket = nextTicket_++;
-        queue_.push_back({ticket, std::move(draw)});
+        queue_.push_back({ticket, std::move(draw), small});
     }
     wake_.notify_one();
     return ticket;
@@ -69,9 +69,11 @@ bool RasterWorker::TakeFinished(Finished& out) {
 
 bool RasterWorker::DrawOne() {
     std::unique_lock lock(mutex_);
-    if (Threaded() || queue_.empty()) return false;
-    const Job job = std::move(queue_.front());
-    queue_.pop_front();
+    const auto next = std::find_if(queue_.begin(), queue_.end(),
+                                   [&](const Job& job) { return job.small || !Threaded(); });
+    if (next == queue_.end()) return false;
+    const Job job = std::move(*next);
+    queue_.erase(next);
     lock.unlock();
     Raster raster = job.draw();
     lock.lock();

@@ -31,14 +31,16 @@ class RasterWorker {
 
     /// Whether pictures are drawn on a thread of their own.
     bool Threaded() const { return thread_.joinable(); }
-    /// Queues a picture; the ticket (never 0) names the result.
-    std::uint64_t Queue(Drawing draw);
+    /// Queues a picture, `small` when it takes the caller's thread only a moment; the ticket
+    /// (never 0) names the result.
+    std::uint64_t Queue(Drawing draw, bool small);
     /// The ticket's picture, at once: drawn here when not begun, waited for when being drawn.
     /// Only for tickets not yet taken; an empty raster otherwise.
     Raster Collect(std::uint64_t ticket);
     /// Hands over one finished picture, oldest first; false when none is finished.
     bool TakeFinished(Finished& out);
-    /// Without a thread: draws the oldest queued picture here; false when none is queued.
+    /// Draws the oldest queued picture here, with a thread of its own only a small one (the
+    /// caller helps it while a frame waits); false when there is none.
     bool DrawOne();
     /// Drops the queued pictures and the finished ones not taken; the one being drawn is
     /// dropped when done.
@@ -48,6 +50,7 @@ class RasterWorker {
     struct Job {
         std::uint64_t ticket = 0;
         Drawing draw;
+        bool small = false;
     };
     void Run();
 

@@ -84,7 +84,7 @@ bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) 
 bool SceneRenderer::Loading(Runtime& runtime) {
     Follow(runtime);
     store_.Work(In(waiting_ ? kLoadingBudget : kPlayingBudget), runtime.Sprites(),
-                runtime.DebugLog());
+                runtime.DebugLog(), waiting_);
     // Nothing moved since the list was built: the game waits too.
     if (waiting_)
         waiting_ = !store_.Resolve(list_, runtime.Sprites(), runtime.DebugLog(), false, resolved_);
