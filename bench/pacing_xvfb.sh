@@ -99,6 +99,9 @@ note_peak() {
   return 0
 }
 median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+# Runs the rest of the line with its own output thrown away: the other games print banners
+# without a closing newline, which would run into the probe's lines in the same file.
+quiet=(sh -c 'exec "$0" "$@" > /dev/null 2>&1')
 # Starts a program through the probe; sets $pid and $first (milliseconds).
 launch() {
   local name="$1"
@@ -154,7 +157,7 @@ other_menu() {
   echo "  $label: main menu" >&2
   firsts=()
   for start in 1 2 3; do
-    launch "$row-menu" env HOME="$work/$row-home" "$@"
+    launch "$row-menu" "${quiet[@]}" env HOME="$work/$row-home" "$@"
     firsts+=("$first")
     if [ "$start" -lt 3 ]; then stop "$pid"; fi
   done
@@ -202,7 +205,7 @@ for row in "${rows[@]}"; do
   stop "$pid"
 done
 echo "  Pingus: a level" >&2
-launch pingus-play "$pingus" "${pingus_args[@]}" \
+launch pingus-play "${quiet[@]}" "$pingus" "${pingus_args[@]}" \
   /usr/share/games/pingus/data/levels/tutorial/snow10-grumbel.pingus
 sleep 2
 # The level's start page: its Play button.
@@ -216,7 +219,7 @@ label_of[pingus]="Pingus $(dpkg-query -W -f='${Version}' pingus 2> /dev/null || 
 renderer_of[pingus]="its own"
 
 echo "  Frozen Bubble: a solo game, its keys pressed all the time" >&2
-launch frozen-play env HOME="$work/frozen-home" "$frozen" --no-sound --no-fullscreen --solo
+launch frozen-play "${quiet[@]}" env HOME="$work/frozen-home" "$frozen" --no-sound --no-fullscreen --solo
 sleep 2
 # Real key presses to the window under the pointer (no window manager): aim left and right,
 # fire now and then.
