@@ -763,9 +763,9 @@ int Memory(int minutes) {
     return 0;
 }
 
-/// The game keeps rasters of its pictures in $XDG_CACHE_HOME between runs. Each run of this
-/// program starts with an empty folder of its own (so it measures what a first-ever start
-/// meets, and leaves the user's cache alone); the folder goes when the program ends.
+/// Older trees kept rasters of their pictures in $XDG_CACHE_HOME between runs, and this program
+/// measures those too. Each run starts with an empty folder of its own (so it measures what a
+/// first-ever start meets, and leaves the user's cache alone); the folder goes when it ends.
 struct PrivateCache {
     std::string folder;
     PrivateCache() {
@@ -790,7 +790,8 @@ PrivateCache* gCache = nullptr;
 
 /// Where start-up and quitting spend their time, in this process (the dummy video driver; the
 /// whole program under a real X server is measured by first_frame_probe). Every run is made
-/// twice: as a first-ever start, with no rasters kept from an earlier run, and as a later one.
+/// twice: as a first-ever start and as a later one, which for a tree that keeps rasters between
+/// runs finds them kept; for one that keeps nothing the two are the same start.
 int Startup(int runs) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
