@@ -226,8 +226,6 @@ bool Same(const Census& a, const Census& b) {
 
 enum class Drawing { None, Whole, Changed };
 
-constexpr auto kPeriod = std::chrono::microseconds(16667);
-
 /// Whether the back end's next frame waits for its pictures (a new scene's first frame), as the
 /// play loop asks before each frame; never for a back end that makes every picture at once.
 template <class Backend>
@@ -270,11 +268,11 @@ class Driver {
         gCounting = true;
         Clock::time_point start = Clock::now();
         // As the play loop does: while the frame to show waits for its pictures the game stands
-        // still, and each such frame sleeps out the rest of its period.
+        // still, with a short pause after each call.
         while (drawing_ == Drawing::Changed && Loading(*backend_, game_)) {
             results[prefix_ + StateOf(game_) + " (loading)"].ms.push_back(
                 Milliseconds(Clock::now() - start));
-            std::this_thread::sleep_until(start + kPeriod);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             start = Clock::now();
         }
         game_.Frame(1.0f / 60);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/fast_draw_gate.h"
 #include "app/frame_pacer.h"
@@ -58,7 +60,9 @@ void PlayLoop(SdlBackend& backend, Runtime& runtime) {
         // loading screen) and the game waits, so nothing is played unseen.
         if (backend.Loading(runtime)) {
             first = true;
-            pacer.EndFrame();
+            // Each call made pictures for a few milliseconds; between calls only a short pause,
+            // not the rest of a frame, so this thread goes on helping the worker.
+            SDL_Delay(1);
             continue;
         }
         const double now = pacer.Now();
@@ -94,12 +98,6 @@ int RunWindowed(const Options& options, ScriptSource& in, std::ostream& out, std
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
 
-    std::unique_ptr<SdlBackend> backend = SdlBackend::Open(MakeConfig(options), error);
-    if (!backend) {
-        err << "spinbrawl: " << error << '\n';
-        return 1;
-    }
-
     std::unique_ptr<ScriptRunner> runner;
     const auto seed = options.seed.value_or(
         script ? 1
@@ -126,6 +124,33 @@ int RunWindowed(const Options& options, ScriptSource& in, std::ostream& out, std
                 [&err](const std::string& line) { err << "spinbrawl: " << line << '\n'; });
         }
     });
+
+    const BackendConfig config = MakeConfig(options);
+    // A player's game builds its menu before the window opens, at the size asked for, so the
+    // menu's pictures are drawn while the window system starts. The menu is built again once
+    // the keyboard's own key names are known, where they differ from the ones it shows.
+    const auto keyNames = [&] {
+        std::vector<std::string> names;
+        for (const Hero hero : kHeroes) {
+            const HeroInfo& info = Info(hero);
+            const std::string name = runtime->Controls().KeyName(std::string(info.button));
+            names.push_back(name.empty() ? std::string(info.defaultKeyName) : name);
+        }
+        return names;
+    };
+    std::vector<std::string> namesShown;
+    if (!runner) {
+        runtime->ScreenSize() = {std::max(1, config.window.width),
+                                 std::max(1, config.window.height)};
+        runtime->LoadSceneNow(0);
+        namesShown = keyNames();
+    }
+    std::unique_ptr<SdlBackend> backend =
+        SdlBackend::Open(config, error, runner ? nullptr : runtime.get());
+    if (!backend) {
+        err << "spinbrawl: " << error << '\n';
+        return 1;
+    }
     backend->Attach(*runtime);
 
     int code = 0;
@@ -157,7 +182,7 @@ int RunWindowed(const Options& options, ScriptSource& in, std::ostream& out, std
             code = 1;
         }
     } else {
-        runtime->LoadSceneNow(0);
+        if (keyNames() != namesShown) runtime->LoadSceneNow(0);
         PlayLoop(*backend, *runtime);
     }
 

@@ -42,11 +42,17 @@ class CountingRasteriser final : public Rasteriser {
 /// A scene renderer drawing into a plain surface laid out like a window's: no window needed.
 class Canvas {
   public:
+    /// With `begin`, the renderer starts on that runtime's scene before it has a surface, as a
+    /// game does before its window opens.
     Canvas(int width, int height, SceneRenderer::Method method = SceneRenderer::Method::Fastest,
-           bool thread = true)
+           bool thread = true, Runtime* begin = nullptr)
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr),
-          scene_(std::make_unique<SceneRenderer>(renderer_, rasteriser, method, surface_, thread)) {
+          scene_(std::make_unique<SceneRenderer>(begin ? nullptr : renderer_, rasteriser, method,
+                                                 surface_, thread)) {
+        if (!begin) return;
+        scene_->Begin(*begin);
+        if (renderer_) scene_->Target(renderer_, method, surface_);
     }
     ~Canvas() {
         scene_.reset();

@@ -189,7 +189,8 @@ TEST_F(SceneLoading, ASceneSwitchKeepsTheLastFrameUntilTheNewSceneShowsWhole) {
 }
 
 // Pictures look the same whichever way they were made: preloaded on the worker, made without a
-// thread, or made at once by the frame that needs them (a scene built without loading).
+// thread, begun before there was anything to draw on (a game's start, before its window), or
+// made at once by the frame that needs them (a scene built without loading). None is made twice.
 TEST_F(SceneLoading, PicturesAreTheSameHoweverTheyWereMade) {
     Canvas straight(kWidth, kHeight);
     ASSERT_TRUE(straight.Ready());
@@ -197,17 +198,24 @@ TEST_F(SceneLoading, PicturesAreTheSameHoweverTheyWereMade) {
     game.FindByName("Panel")->SetActive(true);
     const std::vector<std::uint32_t> expected = straight.Draw(game);
 
+    int made = -1;
     for (const bool thread : {true, false}) {
-        SCOPED_TRACE(thread ? "with a thread" : "without");
-        Runtime loaded;
-        loaded.ScreenSize() = {kWidth, kHeight};
-        loaded.AddScene(0, "Panels", BuildPanels);
-        Canvas canvas(kWidth, kHeight, SceneRenderer::Method::Fastest, thread);
-        loaded.LoadSceneNow(0);
-        ASSERT_TRUE(UntilDrawn(loaded, canvas));
-        Play(loaded, canvas);
-        loaded.FindByName("Panel")->SetActive(true);
-        EXPECT_EQ(canvas.Draw(loaded), expected);
+        for (const bool early : {false, true}) {
+            SCOPED_TRACE(std::string(thread ? "with a thread" : "without") +
+                         (early ? ", begun before" : ""));
+            Runtime loaded;
+            loaded.ScreenSize() = {kWidth, kHeight};
+            loaded.AddScene(0, "Panels", BuildPanels);
+            loaded.LoadSceneNow(0);
+            Canvas canvas(kWidth, kHeight, SceneRenderer::Method::Fastest, thread,
+                          early ? &loaded : nullptr);
+            ASSERT_TRUE(UntilDrawn(loaded, canvas));
+            Play(loaded, canvas);
+            loaded.FindByName("Panel")->SetActive(true);
+            EXPECT_EQ(canvas.Draw(loaded), expected);
+            if (made < 0) made = canvas.rasteriser.Calls();
+            EXPECT_EQ(canvas.rasteriser.Calls(), made);
+        }
     }
 }
 

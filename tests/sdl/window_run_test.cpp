@@ -256,8 +256,9 @@ TEST(WindowRun, APlayersRunPrintsWarningsAloneUnlessTheLogIsAskedFor) {
         const char* err;
     } cases[] = {
         {false, "", "spinbrawl: preferences: cannot lock the file\n"},
-        // The renderer's line comes first.
-        {true, "\nlog: HulkMovingDown\nlog: preferences: cannot lock the file\n", ""},
+        // A player's first scene is built before the window opens, so the renderer's line
+        // comes after what building it logged.
+        {true, "log: HulkMovingDown\nlog: preferences: cannot lock the file\nlog: renderer: ", ""},
     };
     for (const auto& c : cases) {
         Options options;
@@ -270,7 +271,7 @@ TEST(WindowRun, APlayersRunPrintsWarningsAloneUnlessTheLogIsAskedFor) {
         std::ostringstream err;
         EXPECT_EQ(RunWindowed(options, noInput, out, err, ChattyGame), 0) << err.str();
         if (c.log)
-            EXPECT_TRUE(out.str().ends_with(c.out)) << out.str();
+            EXPECT_TRUE(out.str().starts_with(c.out)) << out.str();
         else
             EXPECT_EQ(out.str(), c.out);
         EXPECT_EQ(err.str(), c.err) << "--log " << c.log;

@@ -156,7 +156,12 @@ void ResolvedFrame::Clear() {
 }
 
 PictureStore::PictureStore(SDL_Renderer* renderer, Rasteriser& rasteriser, bool thread)
-    : renderer_(renderer), rasteriser_(rasteriser), worker_(thread) {
+    : rasteriser_(rasteriser), worker_(thread) {
+    if (renderer) Target(renderer);
+}
+
+void PictureStore::Target(SDL_Renderer* renderer) {
+    renderer_ = renderer;
     const std::uint32_t white = 0xffffffffu;
     white_ = {MakeTexture(renderer_, 1, 1, &white, 4, kWindowTextureFormat),
               1,

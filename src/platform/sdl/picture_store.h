@@ -83,12 +83,15 @@ struct ResolvedFrame {
 class PictureStore {
   public:
     /// `thread`: rasterise vector pictures ahead on a thread of their own; without one (or when
-    /// none can be started) they are drawn on the caller's thread, one per Work call.
+    /// none can be started) they are drawn on the caller's thread, one per Work call. Without a
+    /// renderer only Preload may be called until Target gives one.
     PictureStore(SDL_Renderer* renderer, Rasteriser& rasteriser, bool thread = true);
     ~PictureStore();
     PictureStore(const PictureStore&) = delete;
     PictureStore& operator=(const PictureStore&) = delete;
 
+    /// The renderer textures are made for, once: a store made before its window had none.
+    void Target(SDL_Renderer* renderer);
     /// Resolves every command of `list` into `frame`: pictures found, parts and texts placed in
     /// pixels, what lies wholly off screen or under a backdrop that hides it left out. With
     /// `complete`, whatever is missing is made now (waiting for the worker where it draws it).
@@ -161,7 +164,7 @@ class PictureStore {
     /// Whether the picture, once made, is large enough to rasterise off the drawing thread.
     static bool Large(const PictureKey& key);
 
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
     Rasteriser& rasteriser_;
     Entries entries_;
     Picture white_;

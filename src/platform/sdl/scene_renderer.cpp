@@ -29,7 +29,12 @@ std::chrono::steady_clock::time_point In(std::chrono::microseconds budget) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Rasteriser& rasteriser, Method method,
                              SDL_Surface* frame, bool thread)
-    : store_(renderer, rasteriser, thread) {
+    : store_(nullptr, rasteriser, thread) {
+    if (renderer) Target(renderer, method, frame);
+}
+
+void SceneRenderer::Target(SDL_Renderer* renderer, Method method, SDL_Surface* frame) {
+    store_.Target(renderer);
     if (method == Method::Fastest && Software(renderer))
         submitter_ = std::make_unique<SoftwareSubmitter>(renderer, frame);
     else
@@ -49,7 +54,7 @@ void SceneRenderer::Follow(Runtime& runtime) {
     // copies go.
     builder_.BuildEverything(runtime, list_);
     store_.Preload(list_, runtime.Sprites());
-    submitter_->Forget();
+    if (submitter_) submitter_->Forget();
     drawnValid_ = false;
     builder_.Build(runtime, nullptr, list_);
     waiting_ = true;

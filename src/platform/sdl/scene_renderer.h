@@ -34,12 +34,21 @@ class SceneRenderer {
         /// A copy per command, every frame whole (to compare against).
         Straight,
     };
-    /// `frame`: see SoftwareSubmitter; `thread`: see PictureStore.
+    /// `frame`: see SoftwareSubmitter; `thread`: see PictureStore. Without a renderer (made
+    /// before its window) it may only Begin until Target gives it one.
     SceneRenderer(SDL_Renderer* renderer, Rasteriser& rasteriser, Method method = Method::Fastest,
                   SDL_Surface* frame = nullptr, bool thread = true);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Starts making the pictures of the runtime's scene at its screen size, as a frame would:
+    /// at start-up the window system takes tens of milliseconds to open, time enough for the
+    /// largest of them.
+    void Begin(Runtime& runtime) { Follow(runtime); }
+    /// The renderer frames are drawn on, once, for a renderer made without one.
+    void Target(SDL_Renderer* renderer, Method method = Method::Fastest,
+                SDL_Surface* frame = nullptr);
 
     /// Draws one frame whole into the back buffer, making whatever is missing now: the same
     /// frame always gives the same pixels. `pressed` is the UI button a finger or the mouse

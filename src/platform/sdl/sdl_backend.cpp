@@ -57,31 +57,37 @@ SdlBackend::SdlBackend(const BackendConfig& config)
 
 SdlBackend::~SdlBackend() = default;
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::string& error,
+                                             Runtime* first) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend(config));
-    backend->window_ = SdlWindow::Open(config.window, error);
-    if (!backend->window_) return nullptr;
+    std::string ttfError;
+    backend->rasteriser_ = SdlRasteriser::Open({}, ttfError);
+    if (!backend->rasteriser_) {
+        error = "no font found: cannot start the font renderer: " + ttfError;
+        return nullptr;
+    }
+    backend->renderer_ = std::make_unique<SceneRenderer>(nullptr, *backend->rasteriser_,
+                                                         SceneRenderer::Method::Fastest, nullptr,
+                                                         config.rasterThread);
+    // The first scene's largest pictures are drawn while the fonts are looked up and the window
+    // system starts, which take tens of milliseconds.
+    if (first) backend->renderer_->Begin(*first);
     // Without text there is no menu, so a missing font fails the whole opening.
     const FontFiles fonts = config.fonts ? *config.fonts : FindSansSerifFonts();
     if (fonts.regular.empty()) {
         error = std::string(kNoSansSerif) + kFontAdvice;
         return nullptr;
     }
-    std::string ttfError;
-    backend->rasteriser_ = SdlRasteriser::Open(fonts, ttfError);
-    if (!backend->rasteriser_) {
-        error = "no font found: cannot start the font renderer: " + ttfError;
-        return nullptr;
-    }
+    backend->rasteriser_->SetFonts(fonts);
     if (TTF_Font* probe = TTF_OpenFont(fonts.regular.c_str(), 16)) {
         TTF_CloseFont(probe);
     } else {
         error = "no font found: cannot read " + fonts.regular + ": " + TTF_GetError() + kFontAdvice;
         return nullptr;
     }
-    backend->renderer_ = std::make_unique<SceneRenderer>(
-        backend->window_->Renderer(), *backend->rasteriser_, SceneRenderer::Method::Fastest,
-        nullptr, config.rasterThread);
+    backend->window_ = SdlWindow::Open(config.window, error);
+    if (!backend->window_) return nullptr;
+    backend->renderer_->Target(backend->window_->Renderer());
     backend->input_.SetPixelsPerPoint(backend->window_->PixelsPerPoint());
     return backend;
 }

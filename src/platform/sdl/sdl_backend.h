@@ -37,8 +37,10 @@ struct BackendConfig {
 class SdlBackend {
   public:
     /// Finds the fonts, opens the window and its renderer; nullptr with `error` set to a message
-    /// for the player when any of them is missing.
-    static std::unique_ptr<SdlBackend> Open(const BackendConfig& config, std::string& error);
+    /// for the player when any of them is missing. With `first`, the pictures of its scene at its
+    /// screen size are begun before the window opens (see SceneRenderer::Begin).
+    static std::unique_ptr<SdlBackend> Open(const BackendConfig& config, std::string& error,
+                                            Runtime* first = nullptr);
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

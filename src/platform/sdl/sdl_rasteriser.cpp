@@ -71,7 +71,13 @@ std::unique_ptr<SdlRasteriser> SdlRasteriser::Open(FontFiles fonts, std::string&
     return std::unique_ptr<SdlRasteriser>(new SdlRasteriser(std::move(fonts)));
 }
 
-SdlRasteriser::SdlRasteriser(FontFiles fonts) : files_(std::move(fonts)) {
+SdlRasteriser::SdlRasteriser(FontFiles fonts) {
+    SetFonts(std::move(fonts));
+}
+
+void SdlRasteriser::SetFonts(FontFiles fonts) {
+    CloseFonts();
+    files_ = std::move(fonts);
     if (files_.monospace.empty()) files_.monospace = files_.regular;
     if (files_.monospaceBold.empty()) files_.monospaceBold = files_.bold;
     if (files_.display.empty()) files_.display = files_.regular;

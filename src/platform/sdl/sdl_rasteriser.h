@@ -25,6 +25,10 @@ class SdlRasteriser final : public Rasteriser {
     SdlRasteriser(const SdlRasteriser&) = delete;
     SdlRasteriser& operator=(const SdlRasteriser&) = delete;
 
+    /// Texts are drawn in `fonts` from now on (as in Open), for fonts found once vector
+    /// pictures were already being drawn: those touch no font and may go on meanwhile.
+    void SetFonts(FontFiles fonts);
+
     Raster Vector(const std::string& svg, int side) override;
     /// Sizes are held to 1..512 pixels (beyond, a texture would exceed what renderers accept);
     /// an empty text, or one the font cannot draw, is an empty raster. A text that fits on one
