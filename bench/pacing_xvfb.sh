@@ -204,6 +204,16 @@ for row in "${rows[@]}"; do
   note_peak "$row" "$pid"
   stop "$pid"
 done
+# The end of another game's play: its CPU over $seconds, its memory, its row.
+other_play() {
+  local row="$1" package="$2" label="$3"
+  play_of[$row]=$(cpu "$pid")
+  note_peak "$row" "$pid"
+  stop "$pid"
+  panel_of[$row]="n/a"
+  label_of[$row]="$label $(dpkg-query -W -f='${Version}' "$package" 2> /dev/null || true)"
+  renderer_of[$row]="its own"
+}
 echo "  Pingus: a level" >&2
 launch pingus-play "${quiet[@]}" "$pingus" "${pingus_args[@]}" \
   /usr/share/games/pingus/data/levels/tutorial/snow10-grumbel.pingus
@@ -211,15 +221,11 @@ sleep 2
 # The level's start page: its Play button.
 xdotool mousemove 917 543 click 1
 sleep 3
-play_of[pingus]=$(cpu "$pid")
-note_peak pingus "$pid"
-stop "$pid"
-panel_of[pingus]="n/a"
-label_of[pingus]="Pingus $(dpkg-query -W -f='${Version}' pingus 2> /dev/null || true)"
-renderer_of[pingus]="its own"
+other_play pingus pingus "Pingus"
 
 echo "  Frozen Bubble: a solo game, its keys pressed all the time" >&2
-launch frozen-play "${quiet[@]}" env HOME="$work/frozen-home" "$frozen" --no-sound --no-fullscreen --solo
+launch frozen-play "${quiet[@]}" env HOME="$work/frozen-home" "$frozen" --no-sound \
+  --no-fullscreen --solo
 sleep 2
 # Real key presses to the window under the pointer (no window manager): aim left and right,
 # fire now and then.
@@ -233,12 +239,7 @@ xdotool mousemove 320 240
 ) &
 started+=("$!")
 sleep 1
-play_of[frozen]=$(cpu "$pid")
-note_peak frozen "$pid"
-stop "$pid"
-panel_of[frozen]="n/a"
-label_of[frozen]="Frozen Bubble $(dpkg-query -W -f='${Version}' frozen-bubble 2> /dev/null || true)"
-renderer_of[frozen]="its own"
+other_play frozen frozen-bubble "Frozen Bubble"
 rows+=("pingus" "frozen")
 
 printf '\n| | first frame (3 starts) | CPU, idle in the menu | CPU, four-player match | CPU, result panel '
