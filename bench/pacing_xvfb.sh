@@ -14,7 +14,8 @@
 # the game sends it. Memory is the peak resident set; the first frame is given for three starts,
 # each with an empty cache folder of its own. A match lasts 100 s, so a full run takes about
 # three minutes per Spin Brawl build. Installs Xvfb, xdotool and the other two games when they
-# are missing (as root), and builds this tree's Release binary in build/bench.
+# are missing (scripts/setup.sh --pacing, as root), and builds this tree's Release binary in
+# build/bench.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=30
@@ -26,23 +27,8 @@ while [ $# -gt 0 ]; do
     *) echo "usage: bench/pacing_xvfb.sh [--seconds N] [--before BINARY]" >&2; exit 2 ;;
   esac
 done
-# What this comparison needs beside the game (not needed to build or play it): an X server in
-# memory, a way to press keys and click, and the two games measured next to it.
-packages=(xvfb xdotool pingus frozen-bubble)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "bench/pacing_xvfb.sh needs: ${missing[*]}; as root: apt-get install ${missing[*]}" >&2
-    exit 2
-  fi
-  echo "Installing for the benchmark: ${missing[*]}" >&2
-  DEBIAN_FRONTEND=noninteractive apt-get update > /dev/null
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" > /dev/null
-fi
+# Xvfb, xdotool and the two other games, when missing (as root; otherwise it says what to run).
+"$root/scripts/setup.sh" --pacing
 [ -z "$before" ] || [ -x "$before" ] || { echo "no program at $before" >&2; exit 2; }
 
 build="$root/build/bench"

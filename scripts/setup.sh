@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Spin Brawl needs, when any is missing: with --play only those
-# that building and playing need, otherwise also those of the tests, benchmarks and fuzzing.
+# that building and playing need, otherwise also those of the tests, benchmarks and fuzzing;
+# --pacing adds what bench/pacing_xvfb.sh measures with and against.
 set -euo pipefail
 
 # What building and playing need: play.sh and screenshots.sh ask for these alone.
@@ -19,6 +20,11 @@ if [ "${1:-}" != --play ]; then
     # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
     clang libclang-rt-14-dev
   )
+fi
+# bench/pacing_xvfb.sh alone: an X server in memory, real key presses and clicks, and the two
+# games it measures Spin Brawl next to. Not needed to build, play or test.
+if [ "${1:-}" = --pacing ]; then
+  packages+=(xvfb xdotool pingus frozen-bubble)
 fi
 
 missing=()
