@@ -43,10 +43,12 @@ class CountingRasteriser final : public Rasteriser {
 class Canvas {
   public:
     /// With `begin`, the renderer starts on that runtime's scene before it has a surface, as a
-    /// game does before its window opens.
+    /// game does before its window opens. `format`: the surface's pixel layout (a desktop
+    /// window's by default; a browser's canvas keeps its bytes in another order).
     Canvas(int width, int height, SceneRenderer::Method method = SceneRenderer::Method::Fastest,
-           bool thread = true, Runtime* begin = nullptr)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+           bool thread = true, Runtime* begin = nullptr,
+           std::uint32_t format = SDL_PIXELFORMAT_ARGB8888)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format)),
           renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr),
           scene_(std::make_unique<SceneRenderer>(begin ? nullptr : renderer_, rasteriser, method,
                                                  surface_, thread)) {
@@ -67,6 +69,12 @@ class Canvas {
 
     std::uint32_t At(int x, int y) const {
         return static_cast<const std::uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+    }
+    /// The colour at (x, y) as 0xRRGGBB, whatever the surface's layout.
+    std::uint32_t Colour(int x, int y) const {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(At(x, y), surface_->format, &r, &g, &b);
+        return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
     }
     std::vector<std::uint32_t> Pixels() const {
         std::vector<std::uint32_t> pixels;

@@ -80,7 +80,7 @@ void BuildScene(Runtime& game) {
     trail.line = Line{{{-7, -4, 0}, {-2, -4, 0}, {-2, -2, 0}}, 0.3f, {1, 1, 0, 1}};
     SceneObject& panel = game.CreateObject("Panel");
     panel.ui = UiRect{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {500, 120}};
-    panel.image = Image{"", {0, 0, 0, 0.6f}};
+    panel.image = Image{"", {0.1f, 0.2f, 0.7f, 0.6f}};  // a shade of its own colour
     panel.text = TextLabel{"Spin 7", 60, {1, 0.9f, 0.2f, 1}, true};
     // A frame whose corners keep their shape however wide it is drawn.
     game.Sprites().Add("frame", RoundedFrame());
@@ -104,7 +104,8 @@ void BuildScene(Runtime& game) {
 /// A scene renderer drawing into a plain surface laid out like a window's.
 class Canvas : public test::Canvas {
   public:
-    explicit Canvas(SceneRenderer::Method method) : test::Canvas(kWidth, kHeight, method) {}
+    explicit Canvas(SceneRenderer::Method method, std::uint32_t format = SDL_PIXELFORMAT_ARGB8888)
+        : test::Canvas(kWidth, kHeight, method, true, nullptr, format) {}
     /// As the play loop draws: once what the frame shows is there.
     bool DrawIfChanged(Runtime& game) {
         while (Scene().Loading(game)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -130,12 +131,42 @@ class SceneRendererTest : public ::testing::Test {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             for (int shift = 0; shift < 24; shift += 8) {
-                const int difference = std::abs(static_cast<int>((a.At(x, y) >> shift) & 255) -
-                                                static_cast<int>((b.At(x, y) >> shift) & 255));
+                const int difference = std::abs(static_cast<int>((a.Colour(x, y) >> shift) & 255) -
+                                                static_cast<int>((b.Colour(x, y) >> shift) & 255));
                 if (difference > 3)
                     return ::testing::AssertionFailure() << "differs at " << x << ", " << y;
             }
     return ::testing::AssertionSuccess();
+}
+
+TEST_F(SceneRendererTest, EveryLayoutOfTheScreenShowsTheSameColours) {
+    // A browser's canvas keeps its bytes red first, a desktop window blue first, and the rest
+    // are left to SDL. On every one the pictures blended by our own loops (turned, stretched,
+    // shaded) come out alike, and so does a frame redrawn where it changed, which cuts the
+    // card's stretched middle.
+    const struct {
+        const char* name;
+        std::uint32_t format;
+    } layouts[] = {
+        {"ABGR8888", SDL_PIXELFORMAT_ABGR8888}, {"XBGR8888", SDL_PIXELFORMAT_XBGR8888},
+        {"RGBA8888", SDL_PIXELFORMAT_RGBA8888}, {"BGRA8888", SDL_PIXELFORMAT_BGRA8888},
+        {"RGB888", SDL_PIXELFORMAT_RGB888},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        game.LoadSceneNow(0);
+        Canvas desktop(SceneRenderer::Method::Fastest);
+        Canvas other(SceneRenderer::Method::Fastest, layout.format);
+        ASSERT_TRUE(desktop.DrawIfChanged(game));
+        ASSERT_TRUE(other.DrawIfChanged(game));
+        EXPECT_TRUE(SamePicture(desktop, other)) << "the first frame";
+        // Frames drawn again only where they changed.
+        game.FindByName("Turned")->SetRotation(71);
+        game.FindByName("Frame")->ui->size.x = 900;
+        ASSERT_TRUE(desktop.DrawIfChanged(game));
+        ASSERT_TRUE(other.DrawIfChanged(game));
+        EXPECT_TRUE(SamePicture(desktop, other)) << "a frame drawn in part";
+    }
 }
 
 TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {

@@ -67,11 +67,13 @@ SoftwareSubmitter::CopyKey SoftwareSubmitter::KeyOf(const ResolvedCommand& c, in
             c.source.x,        c.source.y, c.source.w, c.source.h};
 }
 
-ResolvedCommand SoftwareSubmitter::Thin(const ResolvedCommand& c, int& width, int& height) {
+ResolvedCommand SoftwareSubmitter::Thin(const ResolvedCommand& c, int& width, int& height) const {
     // A piece of a nine-sliced picture that is alike all the way it stretches (a panel's
     // middle, whose gradient runs down) is kept one pixel thick that way, not as large as a
-    // panel, and stretched as it is drawn: exactly, however little of it is redrawn.
+    // panel, and stretched by our own loop as it is drawn: exactly, however little of it is
+    // redrawn. SDL's stretch of a copy that thin draws nothing where the redrawn part cuts it.
     ResolvedCommand thin = c;
+    if (!frame_) return thin;
     const Picture& picture = *c.picture;
     if (picture.sliceEvenAcross && c.source.x == picture.sliceX && c.source.w > 1 &&
         c.source.w == picture.width - 2 * picture.sliceX) {
@@ -148,8 +150,9 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::MakeCopy(const ResolvedCommand& c, i
                                                      int height, const CopyKey& key) {
     SDL_Texture* source = c.picture->texture;
     const bool even = EvenAlpha(c).has_value();
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, even ? kOpaqueFormat : kWindowTextureFormat,
-                                             SDL_TEXTUREACCESS_TARGET, width, height);
+    const Uint32 format = even ? kOpaqueFormat : kWindowTextureFormat;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;
     // Copied, not blended, so the picture keeps its own transparency for the blend onto the
     // screen later.
@@ -160,14 +163,12 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::MakeCopy(const ResolvedCommand& c, i
     // copy for every pixel: its one pixel is made by the same copy and then filled in.
     const bool flat = c.picture->flat && width * height > 1;
     SDL_Texture* onePixel =
-        flat ? SDL_CreateTexture(renderer_, even ? kOpaqueFormat : kWindowTextureFormat,
-                                 SDL_TEXTUREACCESS_TARGET, 1, 1)
-             : nullptr;
+        flat ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, 1, 1) : nullptr;
     bool drawn = SDL_SetRenderTarget(renderer_, onePixel ? onePixel : texture) == 0 &&
                  SDL_RenderCopyEx(renderer_, source, &c.source, nullptr, 0, nullptr,
                                   static_cast<SDL_RendererFlip>(c.flip)) == 0;
     if (onePixel) {
-        drawn = drawn && FillFromPixel(texture, even ? kOpaqueFormat : kWindowTextureFormat);
+        drawn = drawn && FillFromPixel(texture, format);
         SDL_DestroyTexture(onePixel);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -217,17 +218,17 @@ SDL_Surface* SoftwareSubmitter::FrameSurface() const {
     if (!frame)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
             frame = SDL_GetWindowSurface(window);
-    return frame && TurnableFrame(*frame) ? frame : nullptr;
+    return frame && BlendLayout(*frame) != 0 ? frame : nullptr;
 }
 
 bool SoftwareSubmitter::ReadBack(Copy& copy, int width, int height) {
     if (!frame_) return false;
-    if (!copy.turnable.Empty()) return true;
+    if (!copy.turnable.Empty() && copy.turnable.format == layout_) return true;
     // Once per copy: a texture SDL can draw into has no pixels of its own to read.
-    copy.turnable.Reset(width, height);
+    copy.turnable.Reset(width, height, layout_);
     const bool read = SDL_SetRenderTarget(renderer_, copy.texture) == 0 &&
-                      SDL_RenderReadPixels(renderer_, nullptr, kWindowTextureFormat,
-                                           copy.turnable.pixels.data(), copy.turnable.Pitch()) == 0;
+                      SDL_RenderReadPixels(renderer_, nullptr, layout_, copy.turnable.pixels.data(),
+                                           copy.turnable.Pitch()) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!read) copy.turnable = {};
     return read;
@@ -285,11 +286,7 @@ void SoftwareSubmitter::Issue(const ResolvedCommand& c, const ResolvedFrame& fra
             const SDL_Rect area{static_cast<int>(c.target.x), static_cast<int>(c.target.y),
                                 static_cast<int>(c.target.w), static_cast<int>(c.target.h)};
             const SDL_Rect whole{0, 0, frame_->w, frame_->h};
-            BlendRect(*frame_, area,
-                      static_cast<std::uint32_t>(*even) << 24 |
-                          static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
-                          b,
-                      clip_ ? *clip_ : whole);
+            BlendRect(*frame_, area, {r, g, b, *even}, clip_ ? *clip_ : whole);
             if (SDL_MUSTLOCK(frame_)) SDL_UnlockSurface(frame_);
             return;
         }
@@ -350,6 +347,7 @@ void SoftwareSubmitter::Submit(const ResolvedFrame& frame, bool onlyWhatChanged)
     drawnAsItIs_.clear();
     partial_ = false;
     frame_ = FrameSurface();
+    layout_ = frame_ ? BlendLayout(*frame_) : 0;
     // Only SDL's software renderer keeps the last frame in the back buffer to build on.
     if (onlyWhatChanged && drawnValid_ && drawnWidth_ == frame.screen.width &&
         drawnHeight_ == frame.screen.height &&

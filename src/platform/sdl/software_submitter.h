@@ -65,8 +65,9 @@ class SoftwareSubmitter final : public Submitter {
     Copy* MakeCopy(const ResolvedCommand& command, int width, int height, const CopyKey& key);
     static CopyKey KeyOf(const ResolvedCommand& command, int width, int height);
     /// The command as its copy is made: a piece of a nine-sliced picture alike all the way it
-    /// stretches is one pixel thick that way (`width` and `height` then say 1).
-    static ResolvedCommand Thin(const ResolvedCommand& command, int& width, int& height);
+    /// stretches is one pixel thick that way (`width` and `height` then say 1), when this frame
+    /// can be drawn into by our own loops (see DrawStrip).
+    ResolvedCommand Thin(const ResolvedCommand& command, int& width, int& height) const;
     /// Whether the command's picture drawn `width` x `height` needs no copy of its own.
     static bool CopyIsEnough(const ResolvedCommand& command, int width, int height);
     /// The one alpha every pixel of the command has on screen (an upright opaque or one-colour
@@ -92,8 +93,10 @@ class SoftwareSubmitter final : public Submitter {
 
     SDL_Renderer* renderer_;
     SDL_Surface* ownFrame_;
-    /// This frame's, while Submit draws (see FrameSurface).
+    /// This frame's, while Submit draws (see FrameSurface), and the layout of pixels blended
+    /// into it (see BlendLayout).
     SDL_Surface* frame_ = nullptr;
+    std::uint32_t layout_ = 0;
     std::map<CopyKey, Copy> copies_;
     /// Frames submitted so far.
     long long submitted_ = 0;

@@ -55,21 +55,32 @@ void Span(double start, double slope, double limit, double& first, double& last)
 
 }  // namespace
 
-void TurnablePixels::Reset(int w, int h) {
+void TurnablePixels::Reset(int w, int h, std::uint32_t layout) {
     width = w;
     height = h;
+    format = layout;
     pixels.assign(static_cast<std::size_t>(w) * h, 0);
 }
 
-bool TurnableFrame(const SDL_Surface& frame) {
-    return frame.format && frame.pixels &&
-           (frame.format->format == SDL_PIXELFORMAT_ARGB8888 ||
-            frame.format->format == SDL_PIXELFORMAT_RGB888);
+std::uint32_t BlendLayout(const SDL_Surface& frame) {
+    if (!frame.format || !frame.pixels) return 0;
+    switch (frame.format->format) {
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_RGB888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_BGR888:
+            return SDL_PIXELFORMAT_ABGR8888;
+        default:
+            return 0;
+    }
 }
 
 void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Rect& target,
                  double degrees, const SDL_Rect& clip) {
-    if (picture.Empty() || picture.width < 2 || picture.height < 2 || !TurnableFrame(frame)) return;
+    if (picture.Empty() || picture.width < 2 || picture.height < 2 ||
+        picture.format != BlendLayout(frame))
+        return;
     SDL_Rect area{};
     const SDL_Rect whole{0, 0, frame.w, frame.h};
     if (!SDL_IntersectRect(&clip, &whole, &area)) return;
@@ -145,14 +156,19 @@ void BlendTurned(const TurnablePixels& picture, SDL_Surface& frame, const SDL_Re
     }
 }
 
-void BlendRect(SDL_Surface& frame, const SDL_Rect& area, std::uint32_t colour,
-               const SDL_Rect& clip) {
-    if (!TurnableFrame(frame)) return;
+void BlendRect(SDL_Surface& frame, const SDL_Rect& area, SDL_Color rgba, const SDL_Rect& clip) {
+    const std::uint32_t layout = BlendLayout(frame);
+    if (layout == 0) return;
     const SDL_Rect whole{0, 0, frame.w, frame.h};
     SDL_Rect inside{};
     SDL_Rect shown{};
     if (!SDL_IntersectRect(&area, &clip, &inside) || !SDL_IntersectRect(&inside, &whole, &shown))
         return;
+    const bool redHigh = layout == SDL_PIXELFORMAT_ARGB8888;
+    const std::uint32_t colour = static_cast<std::uint32_t>(rgba.a) << 24 |
+                                 static_cast<std::uint32_t>(redHigh ? rgba.r : rgba.b) << 16 |
+                                 static_cast<std::uint32_t>(rgba.g) << 8 |
+                                 (redHigh ? rgba.b : rgba.r);
     // Over() with the colour's share worked out once.
     const std::uint32_t a = colour >> 24;
     const std::uint32_t rest = 255 - a;
@@ -173,7 +189,7 @@ void BlendStrip(const TurnablePixels& strip, SDL_Surface& frame, const SDL_Rect&
                 std::uint8_t alpha, const SDL_Rect& clip) {
     const bool rows = strip.width == 1 && strip.height == target.h;
     const bool columns = strip.height == 1 && strip.width == target.w;
-    if (strip.Empty() || (!rows && !columns) || !TurnableFrame(frame)) return;
+    if (strip.Empty() || (!rows && !columns) || strip.format != BlendLayout(frame)) return;
     const SDL_Rect whole{0, 0, frame.w, frame.h};
     SDL_Rect inside{};
     SDL_Rect shown{};
