@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/script_source.h"
@@ -234,6 +235,35 @@ TEST(WindowRun, AScreenshotAfterFramesThatWereNotRedrawnShowsTheLastPicture) {
     ASSERT_TRUE(PlayPixelGame(options, "still", "wait 0.25\n", picture));
     EXPECT_TRUE(Near(picture.At(600, 200), {255, 0, 0}, "the red sprite"));
     EXPECT_TRUE(Near(picture.At(660, 200), kBackground, "beside it"));
+}
+
+TEST(WindowRun, AScriptedMatchEndsOnThePictureDrawingEveryFrameWouldShow) {
+    // With --fast a run draws only when the clock allows, so a busy machine draws fewer frames
+    // on the way: the shot at the end must not show how many (the README's screenshots are
+    // compared byte for byte).
+    std::string script = "pref HowManyPlayer 4\npref HardCore 0\nload 1\n";
+    for (int volley = 0; volley < 3; ++volley)
+        script += "tap Jump\ntap Jump2\ntap Jump3\ntap Jump4\nwait 0.25\n";
+    script += "frames 20\n";
+    const std::string path = WriteScript("match.txt", script);
+    std::string shots[2];
+    for (const bool fast : {true, false}) {
+        const std::string shot = TempPath(fast ? "match_fast.png" : "match_paced.png");
+        std::remove(shot.c_str());
+        std::vector<std::string> args{
+            "--script",     path,
+            "--window",     "640x360",
+            "--seed",       "3",
+            "--screenshot", shot,
+            "--prefs-dir",  TempPath(fast ? "prefs_fast" : "prefs_paced")};
+        if (fast) args.push_back("--fast");
+        const test::ProcessResult run = test::RunSpinbrawl(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream in(shot, std::ios::binary);
+        shots[fast ? 0 : 1].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(shots[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "the --fast run's shot differs from the paced one's";
 }
 
 /// A scene that writes a rule's chatter line and a warning, then ends the run.
