@@ -62,7 +62,7 @@ void SceneRenderer::Follow(Runtime& runtime) {
 
 void SceneRenderer::Submit(bool onlyWhatChanged) {
     submitter_->Submit(resolved_, onlyWhatChanged);
-    store_.EndFrame();
+    store_.Evict();
     drawn_ = list_.digest;
     drawnValid_ = true;
     waiting_ = false;
