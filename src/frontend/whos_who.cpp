@@ -23,8 +23,10 @@ constexpr float kPlateHeight = 0.62f;
 constexpr float kLineStep = 0.7f;
 /// Kept between a name's plate and the screen's edges, world units.
 constexpr float kEdgeRoom = 0.1f;
-/// Places tried for a name: 2 sides x 3 lines out x 2 shifts (see Place).
-constexpr int kSpots = 12;
+/// Places tried for a name: 2 sides x 3 lines out x 2 shifts, then the same moved a whole plate
+/// towards the middle (see Place).
+constexpr int kSpots = 18;
+constexpr int kOutwardSpots = 12;
 constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
@@ -73,33 +75,54 @@ void WhosWho::Place(const Seat& seat, Mark& mark, float strength, std::vector<Re
     if (SceneObject* tag = mark.tag.Get()) {
         // The places tried, after the one kept from the last frame: on the preferred side, then
         // the other; on each, one to three lines out; at each, over the hero, then moved half a
-        // plate away from the middle. Each is held on screen.
+        // plate away from the middle; failing all those, each moved a whole plate towards the
+        // middle instead (a turned view's corners stand at the ends). Each is held on screen.
         const float halfWidth = game.VisibleHalfWidth();
         const float halfHeight = game.MainCamera().orthographicHalfHeight;
-        const Vec2 half = tag->sprite->size * 0.5f;
+        // A name reads level on the screen: on a turned view it lies across the world's axes.
+        const bool turned = game.MainCamera().quarterTurn;
+        tag->SetRotation(turned ? 90.0f : 0.0f);
+        const Vec2 size = tag->sprite->size;
+        const Vec2 half = (turned ? Vec2{size.y, size.x} : size) * 0.5f;
+        // The distance is to the near side of a plate lying down; a turned one reaches further.
+        const float reach = turned ? half.y - kPlateHeight * 0.5f : 0.0f;
         const float outward = at.x < 0 ? -1.0f : 1.0f;
         const auto spotAt = [&](int spot) {
-            const float side = (spot < kSpots / 2) == above ? 1.0f : -1.0f;
-            const float distance = LabelDistance + static_cast<float>(spot / 2 % 3) * kLineStep;
-            const float shift = spot % 2 == 1 ? outward * half.x : 0;
+            const bool inward = spot >= kOutwardSpots;
+            const int place = inward ? (spot - kOutwardSpots) * 2 : spot;
+            const float side = (place < kOutwardSpots / 2) == above ? 1.0f : -1.0f;
+            const float distance =
+                LabelDistance + reach + static_cast<float>(place / 2 % 3) * kLineStep;
+            const float shift = inward           ? -outward * 2 * half.x
+                                : place % 2 == 1 ? outward * half.x
+                                                 : 0;
             const float roomX = std::max(halfWidth - half.x - kEdgeRoom, 0.0f);
             const float roomY = std::max(halfHeight - half.y - kEdgeRoom, 0.0f);
             const Vec2 centre{std::clamp(at.x + shift, -roomX, roomX),
                               std::clamp(at.y + side * distance, -roomY, roomY)};
             return Rect{centre - half, centre + half};
         };
-        const auto free = [&](const Rect& plate) {
-            return std::none_of(taken.begin(), taken.end(), [&](const Rect& other) {
-                return std::min(plate.max.x, other.max.x) > std::max(plate.min.x, other.min.x) &&
-                       std::min(plate.max.y, other.max.y) > std::max(plate.min.y, other.min.y);
-            });
+        // Held on screen, a name may be pushed back over its own hero, whom it must not hide.
+        const Rect own = hero->HasBody() ? hero->ColliderBounds() : Rect{XY(at), XY(at)};
+        const auto shared = [](const Rect& a, const Rect& b) {
+            return std::max(0.0f, std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x)) *
+                   std::max(0.0f, std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y));
         };
-        if (!free(spotAt(mark.spot)))
-            for (int spot = 0; spot < kSpots; ++spot)
-                if (free(spotAt(spot))) {
+        // How much of the plate something else covers: 0 where it is free.
+        const auto covered = [&](const Rect& plate) {
+            float area = shared(plate, own);
+            for (const Rect& other : taken) area += shared(plate, other);
+            return area;
+        };
+        // Failing a free place, the least covered one.
+        if (covered(spotAt(mark.spot)) > 0) {
+            float least = covered(spotAt(mark.spot));
+            for (int spot = 0; spot < kSpots && least > 0; ++spot)
+                if (const float area = covered(spotAt(spot)); area < least) {
+                    least = area;
                     mark.spot = spot;
-                    break;
                 }
+        }
         const Rect plate = spotAt(mark.spot);
         taken.push_back(plate);
         const Vec2 centre = (plate.min + plate.max) * 0.5f;
@@ -111,7 +134,7 @@ void WhosWho::Place(const Seat& seat, Mark& mark, float strength, std::vector<Re
         // To the rim of the round button, not under it.
         const Vec2 rim = game.MainCamera().ScreenToWorld(
             {centre.x, centre.y + (pixels.max.y - pixels.min.y) * 0.5f}, game.ScreenSize());
-        const float radius = std::abs(rim.y - end.y);
+        const float radius = std::hypot(rim.x - end.x, rim.y - end.y);
         const Vec2 away{at.x - end.x, at.y - end.y};
         const float length = std::hypot(away.x, away.y);
         const Vec2 stop = length > radius ? end + away * (radius / length) : end;
@@ -136,7 +159,24 @@ void WhosWho::OnAfterFrame() {
         return;
     }
     marks_.resize(Seats.size());
+    // The players' corners first, when asked: a name under a corner's button, name or score
+    // would be hidden by it.
     std::vector<Rect> taken;
+    Runtime& game = Game();
+    const auto corner = [&](const auto& self, const SceneObject& piece) -> void {
+        if (!piece.ActiveInHierarchy()) return;
+        if (piece.ui) {
+            const Rect pixels = game.Ui().ScreenRect(piece);
+            const Vec2 a = game.MainCamera().ScreenToWorld(pixels.min, game.ScreenSize());
+            const Vec2 b = game.MainCamera().ScreenToWorld(pixels.max, game.ScreenSize());
+            taken.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)},
+                             {std::max(a.x, b.x), std::max(a.y, b.y)}});
+        }
+        for (const SceneObject* child : piece.Children()) self(self, *child);
+    };
+    if (ClearOfCorners)
+        for (const Seat& seat : Seats)
+            if (const SceneObject* button = seat.button.Get()) corner(corner, *button);
     for (std::size_t i = 0; i < Seats.size(); ++i) Place(Seats[i], marks_[i], strength, taken);
 }
 

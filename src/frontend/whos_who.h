@@ -42,6 +42,9 @@ class WhosWho final : public Behaviour {
     /// Instead, the name stands on the side of the player's button (over the hero for a button
     /// at the top): for heroes side by side, such as a team's two paddles.
     bool LabelTowardsButton = false;
+    /// Names also keep clear of the players' corners (buttons and what stands beside them), for
+    /// a layout whose names may reach them, such as Galaxian's turned upright.
+    bool ClearOfCorners = false;
 
     /// Seconds the marks stay at full strength, then seconds they take to fade away.
     static constexpr float kHoldSeconds = 3;
@@ -59,8 +62,9 @@ class WhosWho final : public Behaviour {
         /// name does not hop from side to side as the heroes move.
         int spot = 0;
     };
-    /// Places `seat`'s mark for this frame; its name clear of the plates in `taken` (the names
-    /// placed before it this frame), to which it adds its own.
+    /// Places `seat`'s mark for this frame; its name clear of its hero and of the rectangles in
+    /// `taken` (the players' corners and the names placed before it this frame), to which it
+    /// adds its own.
     void Place(const Seat& seat, Mark& mark, float strength, std::vector<Rect>& taken);
 
     std::vector<Mark> marks_;

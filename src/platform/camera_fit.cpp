@@ -15,9 +15,14 @@ float CameraFit::FittedHalfHeight(int width, int height) const {
     return static_cast<float>(HalfHeight * tall / wide);
 }
 
+void CameraFit::FitCamera(Camera& camera, const Screen& screen) const {
+    camera.quarterTurn = TurnWhenUpright && screen.height > screen.width;
+    const Screen view = camera.View(screen);
+    camera.orthographicHalfHeight = FittedHalfHeight(view.width, view.height);
+}
+
 void CameraFit::Apply() {
-    const Screen& screen = Game().ScreenSize();
-    Game().MainCamera().orthographicHalfHeight = FittedHalfHeight(screen.width, screen.height);
+    FitCamera(Game().MainCamera(), Game().ScreenSize());
 }
 
 void CameraFit::OnCreated() {

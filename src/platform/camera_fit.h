@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/behaviour.h"
+#include "platform/camera.h"
 #include "platform/geometry.h"
 
 namespace sb {
@@ -17,10 +18,16 @@ class CameraFit : public Behaviour {
     float HalfHeight = 5;
     /// Width to height of the narrowest screen shown at `HalfHeight`; 16 : 9 by default.
     Vec2 NarrowestAspect{16, 9};
+    /// Turn the view a quarter on a screen taller than wide (see Camera::quarterTurn), so a
+    /// world laid out lying down keeps the screen's long side; the fit then applies to the
+    /// turned view. Off by default.
+    bool TurnWhenUpright = false;
 
     /// The fitted half-height for a screen of `width` x `height` pixels; `HalfHeight` on a
     /// degenerate screen.
     float FittedHalfHeight(int width, int height) const;
+    /// Turns and fits `camera` for `screen`, as every frame does.
+    void FitCamera(Camera& camera, const Screen& screen) const;
 
   protected:
     void OnCreated() override;

@@ -75,15 +75,27 @@ constexpr Corner kCorners[] = {
     {{0, 1}, 1},   // Hulk
     {{1, 1}, -1},  // Iron
 };
+// On an upright screen the view turns a quarter clockwise, so the field's left end is at the
+// top: each corner goes where its quarter of the field went, ThorHulk's two at the top edge and
+// IronCaptain's at the bottom, and each player keeps the same view of the field from their seat.
+constexpr Corner kTurnedCorners[] = {
+    {{1, 0}, -1},  // Thor
+    {{1, 1}, -1},  // Captain
+    {{0, 0}, 1},   // Hulk
+    {{0, 1}, 1},   // Iron
+};
 // The players' round buttons fit the bands above and below the field (173 reference pixels at
-// 16:9); beside each, towards the middle, the hero's name and key over the score. The same
-// corners fit a portrait screen's 1080 reference pixels across.
+// 16:9); beside each, towards the middle, the hero's name and key over the score. Upright, the
+// name and score stand in the column between the screen's side and the field's edge (at least
+// 210 reference pixels wide), under the top buttons and over the bottom ones, which leaves the
+// middle of each end to the team's name.
 constexpr float kPadSide = 150;
 constexpr float kCornerMargin = 20;
 constexpr float kColumnGap = 16;
 constexpr float kColumnWidth = 250;
 constexpr float kNameHeight = 40;
 constexpr float kScoreHeight = 110;
+constexpr float kTurnedColumnWidth = 175;
 
 ObjectHandle SoundSlot(Runtime& runtime, const std::string& name, const char* clip,
                        SceneObject& holder) {
@@ -200,8 +212,10 @@ PlayerCorner PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle,
                           Ref<PalletController> pallets) {
     const HeroInfo& info = Info(hero);
     const Corner& corner = kCorners[IndexOf(hero)];
+    const Corner& turned = kTurnedCorners[IndexOf(hero)];
     SceneObject& button = runtime.CreateObject(std::string(info.name) + "Button", &paddle);
     button.ui = CornerRect(corner, {kCornerMargin, kCornerMargin}, {kPadSide, kPadSide});
+    button.portraitUi = CornerRect(turned, {kCornerMargin, kCornerMargin}, {kPadSide, kPadSide});
     button.image = Image{art::PlayerButton(hero), kWhite, 0.1f};
     KeepInBothLooks(button);
     button.touchButton = TouchButton{std::string(info.button)};
@@ -219,6 +233,17 @@ PlayerCorner PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle,
                                Place({besideX, 0}, {1 - besideX, 0}, {corner.side * kColumnGap, 0},
                                      {kColumnWidth, kNameHeight}),
                                name + "  " + PlayerKeyName(runtime, hero), 34, HeroColour(hero));
+    // Upright: the column hugs the screen's side, under a top button or over a bottom one.
+    const float turnedX = turned.side > 0 ? 0.0f : 1.0f;
+    const bool turnedTop = turned.anchor.y == 0;
+    const auto columnRow = [&](float below, float height) {
+        return Place({turnedX, turnedTop ? 1.0f : 0.0f}, {turnedX, turnedTop ? 0.0f : 1.0f},
+                     {0, turnedTop ? kColumnGap + below
+                                   : -(kColumnGap + kNameHeight + kScoreHeight - below - height)},
+                     {kTurnedColumnWidth, height});
+    };
+    label.portraitUi = columnRow(0, kNameHeight);
+    label.text->portraitFontSize = 30;
     label.text->display = true;
     KeepHueInBothLooks(label, HeroColour(hero), HeroColour(hero));
     SceneObject& score =
@@ -226,6 +251,7 @@ PlayerCorner PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle,
               Place({besideX, 0}, {1 - besideX, 0}, {corner.side * kColumnGap, kNameHeight},
                     {kColumnWidth, kScoreHeight}),
               "0", 96, OnPlateShade(HeroColour(hero)));
+    score.portraitUi = columnRow(kNameHeight, kScoreHeight);
     score.text->display = true;
     OnPlate(score);
     InHue(score, HeroColour(hero));
@@ -311,8 +337,10 @@ void BuildGalaxian(Runtime& runtime) {
     // First: everything placed from the visible size when it is created must see the fitted view.
     CameraFit& fit = runtime.CreateObject("CameraFit").Add<CameraFit>();
     fit.HalfHeight = kViewHalfHeight;
-    const Screen& screen = runtime.ScreenSize();
-    runtime.MainCamera().orthographicHalfHeight = fit.FittedHalfHeight(screen.width, screen.height);
+    // A tall screen turns the view, so the field takes its long side; the goals and seats keep
+    // to the ends of what shows, as on any screen.
+    fit.TurnWhenUpright = true;
+    fit.FitCamera(runtime.MainCamera(), runtime.ScreenSize());
     // The walls and paddles start where their keepers will hold them, so the first physics step,
     // which runs before any frame hook, already sees the field laid out.
     const float halfWidth = runtime.VisibleHalfWidth();
@@ -345,6 +373,8 @@ void BuildGalaxian(Runtime& runtime) {
     whosWho.Glow = art::kSpark;
     whosWho.LabelDistance = 1.35f;
     whosWho.LabelTowardsButton = true;
+    // Upright the names stand beside the paddles, where the corners' columns may be.
+    whosWho.ClearOfCorners = true;
     for (const HeroInfo& info : kRoster) {
         SceneObject& paddle = Paddle(runtime, info.hero);
         const bool left = info.team == GalaxianTeam::ThorHulk;
@@ -386,8 +416,8 @@ void BuildGalaxian(Runtime& runtime) {
     sounds.WinSound = SoundSlot(runtime, "WinSound", sound::kWin, soundHolder);
     sounds.WinSound2 = SoundSlot(runtime, "WinSound2", sound::kWin2, soundHolder);
 
-    // Team names in the top band, each beside its team's first corner, towards the middle; in
-    // portrait, where the corners take the width, under them.
+    // Team names in the top band, each beside its team's first corner, towards the middle;
+    // upright, in the middle of the team's own end, between its two buttons.
     const auto teamName = [&runtime, &canvas](const std::string& name, GalaxianTeam team) {
         const bool left = team == GalaxianTeam::ThorHulk;
         const Corner& corner = kCorners[IndexOf(left ? Hero::Thor : Hero::Captain)];
@@ -395,8 +425,10 @@ void BuildGalaxian(Runtime& runtime) {
         SceneObject& line = runtime.CreateObject(name, &canvas);
         line.ui = Place(corner.anchor, {corner.anchor.x, 0.5f},
                         {corner.side * beside, kCornerMargin + kPadSide / 2}, {480, 80});
-        line.portraitUi =
-            CornerRect(corner, {kCornerMargin, kCornerMargin + kPadSide + 30}, {500, 80});
+        const float end = left ? 0.0f : 1.0f;
+        line.portraitUi = Place({0.5f, end}, {0.5f, 0.5f},
+                                {0, (left ? 1.0f : -1.0f) * (kCornerMargin + kPadSide / 2)},
+                                {2 * (kColumnWidth + 30), 80});
         return TeamLine(runtime, line, team, 46, 0, false);
     };
     const GalaxianBoard::NameLine thorHulkName = teamName("ThorHulkName", GalaxianTeam::ThorHulk);

@@ -77,6 +77,46 @@ TEST(Camera, VisibleWorldFollowsTheScreenShape) {
     EXPECT_NEAR(back.y, 0, 1e-3);
 }
 
+// Turned a quarter clockwise, a tall screen shows what a wide one of its shape lying down shows:
+// world x runs down the screen, world y to the right, the pointer maps back the same way, and
+// a world direction or angle turns with the points.
+TEST(Camera, AQuarterTurnGivesWorldXTheScreensLongSide) {
+    Camera camera;
+    camera.position = {0.5f, -1};
+    camera.quarterTurn = true;
+    const Screen tall{1080, 1920};
+    EXPECT_NEAR(camera.HalfWidth(tall), 8.8889f, 1e-4) << "as 1920 x 1080 lying down";
+    EXPECT_FLOAT_EQ(camera.PixelsPerUnit(tall), 108);
+    const struct {
+        Vec2 world;
+        Vec2 pixels;
+    } points[] = {
+        {{0.5f, -1}, {540, 960}},           // the camera's centre
+        {{0.5f - 8.8889f, -1}, {540, 0}},   // world left: the top edge
+        {{0.5f + 8.8889f, -6}, {0, 1920}},  // world right, bottom: the bottom-left corner
+        {{0.5f - 8.8889f, 4}, {1080, 0}},   // world left, top: the top-right corner
+    };
+    for (const auto& [world, pixels] : points) {
+        const Vec2 seen = camera.WorldToScreen(world, tall);
+        EXPECT_NEAR(seen.x, pixels.x, 0.05f) << world.x << ", " << world.y;
+        EXPECT_NEAR(seen.y, pixels.y, 0.05f) << world.x << ", " << world.y;
+        const Vec2 back = camera.ScreenToWorld(seen, tall);
+        EXPECT_NEAR(back.x, world.x, 1e-4f);
+        EXPECT_NEAR(back.y, world.y, 1e-4f);
+    }
+    const Vec2 step = camera.ScreenOffset({1, 0}, tall);
+    EXPECT_FLOAT_EQ(step.x, 0);
+    EXPECT_FLOAT_EQ(step.y, 108) << "world x is down the screen";
+    // A picture whose top points along world y points right: a quarter clockwise on screen.
+    EXPECT_FLOAT_EQ(camera.ScreenDegrees(0), -90);
+
+    camera.quarterTurn = false;
+    const Vec2 up = camera.ScreenOffset({0, 1}, tall);
+    EXPECT_FLOAT_EQ(up.y, -camera.PixelsPerUnit(tall));
+    EXPECT_FLOAT_EQ(camera.ScreenDegrees(30), 30);
+    EXPECT_NEAR(camera.HalfWidth(tall), 2.8125f, 1e-4) << "not turned: the thin strip";
+}
+
 TEST(Application, OpensOnlyPlainWebAddresses) {
     Log log;
     std::vector<std::string> lines;

@@ -8,6 +8,7 @@
 #include "arena/barrier_script.h"
 #include "arena/button_cross_script.h"
 #include "frontend/ui_mode_resolver.h"
+#include "galaxian/height_band.h"
 #include "platform/runtime.h"
 #include "platform/stack_layout.h"
 #include "scenes/game_state.h"
@@ -144,6 +145,74 @@ TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnySh
             << "buttons, labels, scores; team names (line, two names, dot); banners (banner, "
                "\"GOAL!\", names' line, two names, dot)";
         ExpectApartAndOnScreen(open, hud);
+    }
+}
+
+// Standing up, Galaxian turns its view: the field runs along the screen's long side with
+// ThorHulk's goal at the top, so the paddles are drawn far bigger than on the thin strip the
+// view lying down left (at 390 x 844 a paddle was 35 pixels long; now 62). Each team's buttons
+// sit at its own end, and the goal banners cover no paddle anywhere in its band.
+TEST(ArenaLayout, UprightGalaxianGivesTheFieldTheScreensLongSide) {
+    const Shape upright[] = {{480, 720}, {720, 1280}, {390, 844}, {600, 800}, {1080, 1920}};
+    for (const Shape shape : upright) {
+        SCOPED_TRACE(Describe(shape, 3));
+        OpenArena open(shape, 3, "GalaxyPlayer");
+        Runtime& game = open.runtime;
+        const auto onScreen = [&game](Vec2 world) {
+            return game.MainCamera().WorldToScreen(world, game.ScreenSize());
+        };
+        const auto screenRect = [&](const Rect& world) {
+            const Vec2 a = onScreen(world.min);
+            const Vec2 b = onScreen(world.max);
+            return Rect{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                        {std::max(a.x, b.x), std::max(a.y, b.y)}};
+        };
+        const Vec2 thorHulkGoal = onScreen(XY(game.FindByName("LeftWall")->Position()));
+        const Vec2 ironCaptainGoal = onScreen(XY(game.FindByName("RightWall")->Position()));
+        EXPECT_NEAR(thorHulkGoal.x, shape.width / 2.0f, 0.5f);
+        EXPECT_NEAR(ironCaptainGoal.x, shape.width / 2.0f, 0.5f);
+        EXPECT_GT(thorHulkGoal.y, 0);
+        EXPECT_LT(thorHulkGoal.y, shape.height / 4.0f) << "ThorHulk's goal near the top";
+        EXPECT_GT(ironCaptainGoal.y, shape.height * 0.75f);
+        EXPECT_LT(ironCaptainGoal.y, static_cast<float>(shape.height));
+        // The field's edges (world y) across the screen, whole.
+        const float edgeA = onScreen({0, game.FindByName("TopEdge")->ColliderBounds().max.y}).x;
+        const float edgeB = onScreen({0, game.FindByName("BottomEdge")->ColliderBounds().min.y}).x;
+        const float fieldLeft = std::min(edgeA, edgeB);
+        const float fieldRight = std::max(edgeA, edgeB);
+        EXPECT_GE(fieldLeft, 0);
+        EXPECT_LE(fieldRight, static_cast<float>(shape.width));
+
+        std::vector<const SceneObject*> banners;
+        for (const char* name : {"TempWinThorHulk", "TempWinIronCaptain"})
+            banners.push_back(game.FindByName(name));
+        for (const HeroInfo& info : kRoster) {
+            SCOPED_TRACE(info.name);
+            const SceneObject& paddle = *game.FindByName(std::string(info.name));
+            const Rect bounds = paddle.ColliderBounds();
+            const Rect drawn = screenRect(bounds);
+            EXPECT_GE(drawn.Width(), 0.12f * static_cast<float>(shape.width))
+                << "a paddle's length across the screen";
+            EXPECT_LT(drawn.Height(), drawn.Width()) << "lying across the field";
+            const float half = (bounds.max.y - bounds.min.y) / 2;
+            const Rect swept = screenRect(
+                {{bounds.min.x, -kPalletBand - half}, {bounds.max.x, kPalletBand + half}});
+            for (const SceneObject* banner : banners)
+                EXPECT_FALSE(Overlap(swept, game.Ui().ScreenRect(*banner), 0))
+                    << banner->name << " over the paddle";
+            const SceneObject& buttonObject = *game.FindByName(std::string(info.name) + "Button");
+            const Rect button = game.Ui().ScreenRect(buttonObject);
+            // The button, its name and its score beside the field, not over its edges.
+            for (const SceneObject* piece : open.UiObjects(nullptr, false)) {
+                if (piece != &buttonObject && !IsUnder(piece, &buttonObject)) continue;
+                const Rect rect = game.Ui().ScreenRect(*piece);
+                EXPECT_TRUE(rect.max.x <= fieldLeft + 0.5f || rect.min.x >= fieldRight - 0.5f)
+                    << piece->name << " over the field";
+            }
+            const bool top = info.team == GalaxianTeam::ThorHulk;
+            EXPECT_EQ(button.max.y < shape.height / 2.0f, top) << "the button at its team's end";
+            EXPECT_EQ(drawn.max.y < shape.height / 2.0f, top) << "the paddle at its team's end";
+        }
     }
 }
 

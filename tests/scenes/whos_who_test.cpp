@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/whos_who.h"
@@ -19,13 +21,17 @@ struct Shape {
     int width;
     int height;
 };
-// 16:9, 21:9, 4:3 and two upright screens, the narrowest players met among them.
-constexpr Shape kShapes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {600, 800}, {480, 720}};
+// 16:9, 21:9, 4:3 and three upright screens, the narrowest players met among them.
+constexpr Shape kShapes[] = {{1280, 720}, {2560, 1080}, {1024, 768},
+                             {600, 800},  {480, 720},   {390, 844}};
 
-/// The plate of a shown name, in world units.
+/// The plate of a shown name, in world units; a plate turned a quarter (to read level on a
+/// turned view) lies across.
 Rect PlateOf(const SceneObject& tag) {
     const Vec3 at = tag.Position();
-    const Vec2 half = tag.sprite->size * 0.5f;
+    const Vec2 size = tag.sprite->size;
+    const bool across = std::abs(std::abs(tag.Rotation()) - 90) < 1;
+    const Vec2 half = (across ? Vec2{size.y, size.x} : size) * 0.5f;
     return {{at.x - half.x, at.y - half.y}, {at.x + half.x, at.y + half.y}};
 }
 
@@ -35,8 +41,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 // Every frame of who is who, in the battle arena and in Galaxian, with the heroes drawn to their
-// seats by several seeds and walking or sliding meanwhile: no name lies over another one, and
-// every name is on the screen.
+// seats by several seeds and walking or sliding meanwhile: no name lies over another one (nor, in
+// Galaxian, under a player's corner or over its own paddle), and every name is on the screen.
 TEST(WhosWho, NoNameLiesOverAnotherAndAllStayOnScreen) {
     const struct {
         const char* name;
@@ -56,6 +62,8 @@ TEST(WhosWho, NoNameLiesOverAnotherAndAllStayOnScreen) {
                 runtime.ScreenSize() = {shape.width, shape.height};
                 MatchPreferences(runtime.Prefs()).Apply(*mode);
                 runtime.LoadSceneNow(static_cast<int>(mode->scene));
+                const bool galaxian = mode->scene == SceneIndex::Galaxian;
+                const Screen screen = runtime.ScreenSize();
                 const float halfWidth = runtime.VisibleHalfWidth();
                 const float halfHeight = runtime.MainCamera().orthographicHalfHeight;
                 int seen = 0;
@@ -74,6 +82,22 @@ TEST(WhosWho, NoNameLiesOverAnotherAndAllStayOnScreen) {
                             object->name.ends_with("WhoTag"))
                             tags.push_back(object);
                     seen = std::max(seen, static_cast<int>(tags.size()));
+                    // The players' corners: their buttons and what stands beside them.
+                    std::vector<std::pair<std::string, Rect>> corners;
+                    const auto addCorner = [&](const auto& self, const SceneObject& piece) -> void {
+                        if (!piece.ActiveInHierarchy()) return;
+                        const Rect pixels = runtime.Ui().ScreenRect(piece);
+                        const Vec2 p = runtime.MainCamera().ScreenToWorld(pixels.min, screen);
+                        const Vec2 q = runtime.MainCamera().ScreenToWorld(pixels.max, screen);
+                        corners.push_back({piece.name,
+                                           {{std::min(p.x, q.x), std::min(p.y, q.y)},
+                                            {std::max(p.x, q.x), std::max(p.y, q.y)}}});
+                        for (const SceneObject* child : piece.Children())
+                            if (child->ui) self(self, *child);
+                    };
+                    for (const SceneObject* object : runtime.ObjectsInHierarchyOrder())
+                        if (!object->IsDestroyed() && object->ui && object->touchButton)
+                            addCorner(addCorner, *object);
                     for (std::size_t i = 0; i < tags.size(); ++i) {
                         const Rect a = PlateOf(*tags[i]);
                         EXPECT_TRUE(a.min.x >= -halfWidth && a.max.x <= halfWidth &&
@@ -83,6 +107,19 @@ TEST(WhosWho, NoNameLiesOverAnotherAndAllStayOnScreen) {
                             EXPECT_FALSE(Overlap(a, PlateOf(*tags[j])))
                                 << tags[i]->name << " lies over " << tags[j]->name << " at frame "
                                 << frame;
+                        for (const auto& [corner, rect] : corners)
+                            EXPECT_FALSE(galaxian && Overlap(a, rect))
+                                << tags[i]->name << " lies under " << corner << " at frame "
+                                << frame;
+                        // Nor over its own paddle, whose whole length its player watches.
+                        if (galaxian) {
+                            const std::string& tag = tags[i]->name;
+                            const SceneObject* paddle =
+                                runtime.FindByName(tag.substr(0, tag.size() - 6));
+                            ASSERT_NE(paddle, nullptr) << tag;
+                            EXPECT_FALSE(Overlap(a, paddle->ColliderBounds()))
+                                << tag << " lies over its paddle at frame " << frame;
+                        }
                     }
                     if (::testing::Test::HasFailure()) break;
                 }

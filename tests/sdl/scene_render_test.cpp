@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -122,8 +123,7 @@ bool Shown(const SceneObject& object) {
 Rect SpriteBounds(Runtime& runtime, const SceneObject& object) {
     const Screen& screen = runtime.ScreenSize();
     const Vec2 centre = runtime.MainCamera().WorldToScreen(XY(object.Position()), screen);
-    const float pixelsPerUnit =
-        static_cast<float>(screen.height) / (2 * runtime.MainCamera().orthographicHalfHeight);
+    const float pixelsPerUnit = runtime.MainCamera().PixelsPerUnit(screen);
     const float reach =
         std::hypot(object.sprite->size.x, object.sprite->size.y) * 0.5f * pixelsPerUnit;
     return {{centre.x - reach, centre.y - reach}, {centre.x + reach, centre.y + reach}};
@@ -163,9 +163,10 @@ void ExpectHeroesAndButtonsInPlace(DrawnScene& drawn, Shape shape, int leastHero
         ++buttons;
         const Rect rect = game.Ui().ScreenRect(*button);
         // In the player's own corner: Thor top left, Captain top right, Hulk bottom left, Iron
-        // bottom right.
-        const bool left = info.hero == Hero::Thor || info.hero == Hero::Hulk;
-        const bool top = info.hero == Hero::Thor || info.hero == Hero::Captain;
+        // bottom right; on a view turned a quarter clockwise, where those corners went.
+        bool left = info.hero == Hero::Thor || info.hero == Hero::Hulk;
+        bool top = info.hero == Hero::Thor || info.hero == Hero::Captain;
+        if (game.MainCamera().quarterTurn) std::tie(left, top) = std::pair{!top, left};
         const float midX = (rect.min.x + rect.max.x) / 2;
         const float midY = (rect.min.y + rect.max.y) / 2;
         EXPECT_EQ(midX < shape.width / 2.0f, left) << info.name << " button";

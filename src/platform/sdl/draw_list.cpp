@@ -91,13 +91,6 @@ class Digester {
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-float PixelsPerUnit(const Runtime& runtime) {
-    const Camera& camera = runtime.MainCamera();
-    if (!std::isfinite(camera.orthographicHalfHeight) || camera.orthographicHalfHeight <= 0)
-        return 0;
-    return static_cast<float>(runtime.ScreenSize().height) / (2 * camera.orthographicHalfHeight);
-}
-
 int UiPixelSize(const Runtime& runtime, const TextLabel& label) {
     const float pixels = runtime.Ui().FontSize(label) * runtime.Ui().Scale();
     if (!std::isfinite(pixels) || pixels < 1) return 0;
@@ -253,22 +246,24 @@ void DrawListBuilder::AddSprite(const Runtime& runtime, const SceneObject& objec
                     std::abs(sprite.size.y) * pixelsPerUnit};
     const std::string& name = sprite.PictureAt(object.animation, runtime.Time().now);
     const PictureKey key = SpriteKey(runtime.Sprites(), name, size);
+    const Camera& camera = runtime.MainCamera();
     float degrees = object.Rotation();
     const Vec2 velocity = object.HasBody() ? object.Velocity() : Vec2{};
     const bool moving = Finite(velocity) && (velocity.x != 0 || velocity.y != 0);
     // The top of the picture leads: a facing of (-sin a, cos a) along the velocity.
     if (sprite.facesMotion && moving)
         degrees = static_cast<float>(std::atan2(-velocity.x, velocity.y) * 180 / 3.14159265358979);
+    degrees = camera.ScreenDegrees(degrees);
     const bool flipX = sprite.size.x < 0;
     const bool flipY = sprite.size.y < 0;
     if (sprite.trailCount > 0 && moving && std::isfinite(sprite.trailSeconds)) {
-        // Farthest first, so nearer afterimages lie on top; on screen, y runs down.
+        // Farthest first, so nearer afterimages lie on top.
         const int count = std::min(sprite.trailCount, kMostTrail);
         for (int i = count; i >= 1; --i) {
             const float back = sprite.trailSeconds * static_cast<float>(i) / count;
             const float fade = 1 - static_cast<float>(i) / static_cast<float>(count + 1);
-            const Vec2 at{centre.x - velocity.x * back * pixelsPerUnit,
-                          centre.y + velocity.y * back * pixelsPerUnit};
+            const Vec2 at = centre + camera.ScreenOffset({-velocity.x * back, -velocity.y * back},
+                                                         runtime.ScreenSize());
             Color tint = sprite.color;
             tint.a *= 0.55f * fade;
             const float shrink = 0.45f + 0.55f * fade;
@@ -289,15 +284,15 @@ void DrawListBuilder::AddPoses(const Runtime& runtime, const SceneObject& object
     const Vec2 size{std::abs(sprite.size.x) * pixelsPerUnit,
                     std::abs(sprite.size.y) * pixelsPerUnit};
     for (const std::string& pose : sprite.poses)
-        AddPicture(list, SpriteKey(runtime.Sprites(), pose, size), centre, size, 0, sprite.color,
-                   false, false);
+        AddPicture(list, SpriteKey(runtime.Sprites(), pose, size), centre, size,
+                   runtime.MainCamera().ScreenDegrees(0), sprite.color, false, false);
 }
 
 void DrawListBuilder::AddLine(const Runtime& runtime, const SceneObject& object, DrawList& list) {
     const Line& line = *object.line;
     const Camera& camera = runtime.MainCamera();
     const Screen& screen = runtime.ScreenSize();
-    const float halfWidth = std::max(0.5f, line.width * PixelsPerUnit(runtime) * 0.5f);
+    const float halfWidth = std::max(0.5f, line.width * camera.PixelsPerUnit(screen) * 0.5f);
     if (!std::isfinite(halfWidth)) return;
     const SDL_Color color = ToSdl(line.color);
     std::vector<SDL_Vertex>& vertices = list.vertices;
@@ -341,7 +336,7 @@ void DrawListBuilder::AddWorldText(const Runtime& runtime, const SceneObject& ob
     AddText(list,
             TextKey(label.text, static_cast<int>(std::lround(std::min(pixels, 1e6f))), label,
                     label.align, 0),
-            centre, 0.5f, object.Rotation(), label.color);
+            centre, 0.5f, runtime.MainCamera().ScreenDegrees(object.Rotation()), label.color);
 }
 
 void DrawListBuilder::AddBackdrop(const Runtime& runtime, const SceneObject& object,
@@ -550,7 +545,7 @@ void DrawListBuilder::AddObjects(const Runtime& runtime, const ObjectList& objec
     for (const SceneObject* object : backdrops_) AddBackdrop(runtime, *object, list);
     if (shown) list.backdrops = list.commands.size();
 
-    const float pixelsPerUnit = PixelsPerUnit(runtime);
+    const float pixelsPerUnit = runtime.MainCamera().PixelsPerUnit(runtime.ScreenSize());
     if (pixelsPerUnit > 0) {
         // Equal orders keep hierarchy order, and an object's label follows its sprite.
         // (std::stable_sort would take a buffer from the heap every frame.)
