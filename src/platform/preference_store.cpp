@@ -123,6 +123,16 @@ FileText ReadFile(const fs::path& path) {
 
 /// Renames `from` to `to` unless `to` exists; false with `errno` set otherwise.
 bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+#if defined(__EMSCRIPTEN__)
+    // A web page's files are its own (nothing else can make `to` meanwhile), and its file
+    // system has neither no-replace renames nor hard links.
+    std::error_code error;
+    if (fs::exists(to, error) || error) {
+        errno = error ? error.value() : EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -133,6 +143,7 @@ bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
     ::unlink(to.c_str());
     errno = error;
     return false;
+#endif
 }
 
 void RemoveStaleTemporaries(const fs::path& directory) {
