@@ -63,7 +63,9 @@ std::string ModeName(std::size_t mode) {
 }
 
 std::vector<std::string> PreferenceKeys() {
-    std::set<std::string> keys{sb::keys::kMuted, sb::keys::kDarkMode, "Soak\xE2\x9C\x93"};
+    // The computer seats' too, so some runs play with computer heroes.
+    std::set<std::string> keys{sb::keys::kMuted, sb::keys::kDarkMode, sb::keys::kComputerSeats,
+                               sb::keys::kHowManyPeople, "Soak\xE2\x9C\x93"};
     for (const sb::ModeAction& action : sb::kModeActions)
         for (int i = 0; i < action.writeCount; ++i) keys.insert(action.writes[i].key);
     return {keys.begin(), keys.end()};

@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/docs/screenshots}"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --play
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DSPINBRAWL_TESTS=OFF \
   -DSPINBRAWL_BENCHMARKS=OFF > /dev/null
 cmake --build "$root/build/release" --target spinbrawl -j "$(nproc)"
@@ -48,14 +48,34 @@ scripts[battle-obstacles-match]=$'pref ObsLao 1\nload 1\nhold Jump2\nwait 1.2\nr
 # Everyone fires for about 13 s (with seed 3 Thor scores 1 and Hulk 2), then the clock runs out.
 taps=""
 for _ in $(seq 40); do taps+="$volley"; done
-scripts[battle-four-result]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\n'"$taps"$'wait 87\n'
+scripts[battle-four-result]=$'pref HowManyPlayer 4\npref HardCore 0\nload 1\n'"$taps"$'wait 89\n'
 # Heroes walk over some bases.
 scripts[capture-four-match]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 2.5\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nframes 20\nhold Jump\nhold Jump4\nwait 2\nrelease Jump\nrelease Jump4\nframes 2\n'
-scripts[capture-four-result]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 3\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nwait 46.5\n'
+scripts[capture-four-result]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 3\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nwait 48.5\n'
+# Computer heroes in the empty seats: the switch on, then one person's battle against three of
+# them (Thor taps twice), and two such matches later the wins since the game started.
+choose_alone=$'load 0\nclick PlayerChoice\nclick ComputerSeatsButton\nclick ButtonOne\nclick OnePlayer\n'
+scripts[menu-players-computer]=$'load 0\nclick PlayerChoice\nclick ComputerSeatsButton\nframes 2\n'
+scripts[battle-computer-match]="$choose_alone"$'wait 2\ntap Jump\nwait 1.5\ntap Jump\nwait 4\n'
+scripts[battle-computer-result]="$choose_alone"$'wait 102\nclick Replay\nwait 102\n'
 # Two paddles turned round, the ball on its way.
 scripts[galaxian-four-match]=$'pref GalaxyPlayer 4\nload 3\nwait 1\ntap Jump\ntap Jump4\nwait 2.2\n'
 # Nobody touches a button: with seed 3 IronCaptain wins 10 to 5.
 scripts[galaxian-three-result]=$'pref GalaxyPlayer 3\nload 3\nwait 150\n'
+
+# Who is who in the first second of a three-player battle and of a four-player Galaxian match.
+scripts[battle-three-whos-who]=$'pref HowManyPlayer 3\npref HardCore 0\nload 1\nwait 1\n'
+scripts[galaxian-four-whos-who]=$'pref GalaxyPlayer 4\nload 3\nwait 0.5\n'
+# The moment the clock runs out, before the result fades in.
+scripts[capture-four-time-up]=$'pref HowManyPlayer 4\nload 2\nhold Jump\nhold Jump2\nhold Jump3\nhold Jump4\nwait 3\nrelease Jump\nrelease Jump2\nrelease Jump3\nrelease Jump4\nwait 45.6\n'
+# One player against the enemy: the result shows his points beside the hero's row.
+scripts[battle-one-result]=$'pref HowManyPlayer 1\nload 1\nwait 103\n'
+# A hardcore battle: the mark under the clock, and a hero whose meter is empty.
+scripts[battle-hardcore-match]=$'pref HowManyPlayer 4\npref HardCore 1\nload 1\nwait 5\n'"$volley$volley$volley$volley$volley"
+# Galaxian's paddles parked at the ends of their band: they reach the goals' ends.
+scripts[galaxian-four-ends]=$'pref GalaxyPlayer 4\nload 3\ntap Jump\ntap Jump3\nwait 3\n'
+# Two players' modes, each with its line.
+scripts[menu-modes-two]=$'load 0\nclick PlayerChoice\nclick ButtonTwo\nframes 2\n'
 
 # Other shapes on request, e.g. SCREENSHOT_SIZES="1920x1080 2560x1080 1080x1920".
 read -r -a sizes <<< "${SCREENSHOT_SIZES:-1280x720 1024x768 600x800}"

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Spin Brawl needs, when any is missing.
+# Installs the Debian packages Spin Brawl needs, when any is missing: with --play only those
+# that building and playing need, otherwise also those of the tests, benchmarks and fuzzing.
 set -euo pipefail
 
+# What building and playing need: play.sh and screenshots.sh ask for these alone.
 packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
   libx11-dev  # asks the X server about direct rendering before choosing a renderer
   fonts-league-spartan  # the display face of titles and numbers
-  appstream  # validates the desktop metadata in tests/packaging_test.sh
-  # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
-  clang libclang-rt-14-dev
 )
+# What the tests, benchmarks and fuzz targets add: a player never waits for these.
+if [ "${1:-}" != --play ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    appstream  # validates the desktop metadata in tests/packaging_test.sh
+    # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
+    clang libclang-rt-14-dev
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

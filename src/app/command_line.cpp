@@ -26,7 +26,7 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 std::string Usage() {
     return "usage: spinbrawl [--window WxH] [--fullscreen] [--script FILE [--fast]] [--screenshot "
            "FILE]\n"
-           "                 [--renderer NAME]\n"
+           "                 [--renderer NAME] [--log]\n"
            "                 [--headless --script FILE] [--seed N] [--prefs-dir DIR] [--help] "
            "[--version]\n"
            "  --headless         run without window or sound (needs --script)\n"
@@ -37,7 +37,8 @@ std::string Usage() {
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
            "  --screenshot FILE  write the last frame drawn as a PNG when the run ends\n"
            "  --fast             run a windowed script as fast as possible\n"
-           "  --renderer NAME    draw with SDL's renderer NAME (software, opengl, ...)\n";
+           "  --renderer NAME    draw with SDL's renderer NAME (software, opengl, ...)\n"
+           "  --log              print the debug log (a scripted run always prints it)\n";
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -64,6 +65,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.fullscreen = true;
         } else if (arg == "--fast") {
             o.fast = true;
+        } else if (arg == "--log") {
+            o.log = true;
         } else if (arg == "--script") {
             if (!value(text)) break;
             o.script = text;

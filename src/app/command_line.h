@@ -27,6 +27,10 @@ struct Options {
     bool fast = false;
     /// SDL render driver to draw with ("software", "opengl", ...); empty: chosen automatically.
     std::string renderer;
+    /// Print every debug log line ("log: ..." on standard output) in a windowed run without a
+    /// script; otherwise only warnings are printed, on standard error. Scripted runs always
+    /// print the whole log, in order with their dumps.
+    bool log = false;
     /// Not a command-line option: the process ends when the run does (set by main), so the
     /// sound device is left for the system to close; closing it waits about 50 ms for its
     /// buffers to drain, silence the player would wait through after quitting.

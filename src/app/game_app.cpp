@@ -72,7 +72,7 @@ std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
     const std::filesystem::path dir = options.prefsDir.empty()
                                           ? PreferenceStore::DefaultDirectory(&note)
                                           : std::filesystem::path(options.prefsDir);
-    if (!note.empty()) runtime->DebugLog().Write(note);
+    if (!note.empty()) runtime->DebugLog().Warn(note);
     if (!dir.empty()) runtime->Prefs() = PreferenceStore(dir, &runtime->DebugLog());
     RegisterScenes(*runtime);
     // Read and made once for the whole run; a missing picture is a log line and a placeholder.

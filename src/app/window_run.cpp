@@ -107,9 +107,14 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
                 log.Write("open url: " + url);
                 return true;
             });
-        } else {
+        } else if (options.log) {
             game.DebugLog().AddSink(
                 [&out](const std::string& line) { out << "log: " << line << '\n'; });
+        } else {
+            // The rules write lines every physics step; a player's terminal hears only what
+            // needs their attention.
+            game.DebugLog().AddWarningSink(
+                [&err](const std::string& line) { err << "spinbrawl: " << line << '\n'; });
         }
     });
     backend->Attach(*runtime);

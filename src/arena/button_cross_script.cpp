@@ -45,6 +45,7 @@ ButtonCrossScript::HeroSeat ButtonCrossScript::SeatOf(Hero hero) {
             this->*m.resultLabel,
             this->*m.winner,
             this->*m.button,
+            this->*m.row,
             this->*m.bullet,
             m.fire,
             m.respawn};

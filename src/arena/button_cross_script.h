@@ -72,6 +72,12 @@ class ButtonCrossScript : public Behaviour {
     ObjectHandle CaptainButton;
     ObjectHandle HulkButton;
     ObjectHandle IronButton;
+    /// Each hero's row of the result panel (its picture, name and result label); the roster
+    /// set-up hides those of heroes not in play, as it does their buttons.
+    ObjectHandle ThorRow;
+    ObjectHandle CaptainRow;
+    ObjectHandle HulkRow;
+    ObjectHandle IronRow;
 
     // Working state. Only the controller writes it; it is public for the dump and the tests.
     /// In play this match: set by the roster set-up only, never cleared.
@@ -162,6 +168,7 @@ class ButtonCrossScript : public Behaviour {
         ObjectHandle& resultLabel;
         ObjectHandle& winner;
         ObjectHandle& button;
+        ObjectHandle& row;
         Template& bullet;
         void (ButtonCrossScript::*fire)();
         Sequence (ButtonCrossScript::*respawn)();
@@ -181,6 +188,7 @@ class ButtonCrossScript : public Behaviour {
         ObjectHandle ButtonCrossScript::*resultLabel;
         ObjectHandle ButtonCrossScript::*winner;
         ObjectHandle ButtonCrossScript::*button;
+        ObjectHandle ButtonCrossScript::*row;
         Template ButtonCrossScript::*bullet;
         void (ButtonCrossScript::*fire)();
         Sequence (ButtonCrossScript::*respawn)();
@@ -232,28 +240,28 @@ inline const std::array<ButtonCrossScript::HeroMembers, 4> ButtonCrossScript::kH
      &ButtonCrossScript::CurrentThorBullet, &ButtonCrossScript::CanThorFire,
      &ButtonCrossScript::ThorLeftBulletText, &ButtonCrossScript::ThorPointText,
      &ButtonCrossScript::ThorText, &ButtonCrossScript::WinnerThor, &ButtonCrossScript::ThorButton,
-     &ButtonCrossScript::BulletThor, &ButtonCrossScript::FireThor, &ButtonCrossScript::ThorActivity,
-     &ButtonCrossScript::ThorPoint, &ButtonCrossScript::ThorDied},
+     &ButtonCrossScript::ThorRow, &ButtonCrossScript::BulletThor, &ButtonCrossScript::FireThor,
+     &ButtonCrossScript::ThorActivity, &ButtonCrossScript::ThorPoint, &ButtonCrossScript::ThorDied},
     {&ButtonCrossScript::Captain, &ButtonCrossScript::OpenCaptain,
      &ButtonCrossScript::CaptainBullet, &ButtonCrossScript::CurrentCaptainBullet,
      &ButtonCrossScript::CanCaptainFire, &ButtonCrossScript::CaptainLeftBulletText,
      &ButtonCrossScript::CaptainPointText, &ButtonCrossScript::CaptainText,
      &ButtonCrossScript::WinnerCaptain, &ButtonCrossScript::CaptainButton,
-     &ButtonCrossScript::BulletCaptain, &ButtonCrossScript::FireCaptain,
-     &ButtonCrossScript::CaptainActivity, &ButtonCrossScript::CaptainPoint,
-     &ButtonCrossScript::CaptainDied},
+     &ButtonCrossScript::CaptainRow, &ButtonCrossScript::BulletCaptain,
+     &ButtonCrossScript::FireCaptain, &ButtonCrossScript::CaptainActivity,
+     &ButtonCrossScript::CaptainPoint, &ButtonCrossScript::CaptainDied},
     {&ButtonCrossScript::Hulk, &ButtonCrossScript::OpenHulk, &ButtonCrossScript::HulkBullet,
      &ButtonCrossScript::CurrentHulkBullet, &ButtonCrossScript::CanHulkFire,
      &ButtonCrossScript::HulkLeftBulletText, &ButtonCrossScript::HulkPointText,
      &ButtonCrossScript::HulkText, &ButtonCrossScript::WinnerHulk, &ButtonCrossScript::HulkButton,
-     &ButtonCrossScript::BulletHulk, &ButtonCrossScript::FireHulk, &ButtonCrossScript::HulkActivity,
-     &ButtonCrossScript::HulkPoint, &ButtonCrossScript::HulkDied},
+     &ButtonCrossScript::HulkRow, &ButtonCrossScript::BulletHulk, &ButtonCrossScript::FireHulk,
+     &ButtonCrossScript::HulkActivity, &ButtonCrossScript::HulkPoint, &ButtonCrossScript::HulkDied},
     {&ButtonCrossScript::Iron, &ButtonCrossScript::OpenIron, &ButtonCrossScript::IronBullet,
      &ButtonCrossScript::CurrentIronBullet, &ButtonCrossScript::CanIronFire,
      &ButtonCrossScript::IronLeftBulletText, &ButtonCrossScript::IronPointText,
      &ButtonCrossScript::IronText, &ButtonCrossScript::WinnerIron, &ButtonCrossScript::IronButton,
-     &ButtonCrossScript::BulletIron, &ButtonCrossScript::FireIron, &ButtonCrossScript::IronActivity,
-     &ButtonCrossScript::IronPoint, &ButtonCrossScript::IronDied},
+     &ButtonCrossScript::IronRow, &ButtonCrossScript::BulletIron, &ButtonCrossScript::FireIron,
+     &ButtonCrossScript::IronActivity, &ButtonCrossScript::IronPoint, &ButtonCrossScript::IronDied},
 }};
 
 }  // namespace sb

@@ -7,6 +7,7 @@
 #include "settings/match_preferences.h"
 #include "settings/number_format.h"
 #include "settings/preference_keys.h"
+#include "settings/win_tally.h"
 
 namespace sb {
 
@@ -65,6 +66,7 @@ void ButtonCrossScript::EndCapture() {
         if (bases[IndexOf(hero)] != best || !seat.open) continue;
         Game().DebugLog().Write(std::string(Info(hero).name) + "Win");
         Show(seat.winner, true);
+        WinTally::Count(hero);
     }
     for (const Hero hero : kResultLabelOrder) {
         HeroSeat seat = SeatOf(hero);
@@ -96,6 +98,7 @@ void ButtonCrossScript::EndBattle() {
         if (PointOf(hero) != best || !seat.open) continue;
         Game().DebugLog().Write(std::string(Info(hero).name) + "Win");
         Show(seat.winner, true);
+        WinTally::Count(hero);
     }
     for (const Hero hero : kResultLabelOrder) {
         HeroSeat seat = SeatOf(hero);

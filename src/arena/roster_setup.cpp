@@ -100,10 +100,12 @@ void ButtonCrossScript::OnCreated() {
     }
     if (prefs.Read(keys::kObsLao) == 0) ShowObstacles(false);
 
-    // A lit button is a seat in play: a player whose hero sits out has no button to look for.
+    // A lit button is a seat in play: a player whose hero sits out has no button to look for,
+    // and no row on the result panel.
     for (const Hero hero : kHeroes) {
         HeroSeat seat = SeatOf(hero);
         Show(seat.button, seat.open);
+        Show(seat.row, seat.open);
     }
 }
 

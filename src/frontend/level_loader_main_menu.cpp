@@ -26,8 +26,8 @@ float LevelLoaderMainMenu::SliderValue(float progress) {
 
 void LevelLoaderMainMenu::LoadLevel(int sceneIndex) {
     if (sceneIndex < 0 || sceneIndex >= static_cast<int>(kSceneCatalogue.size())) {
-        Game().DebugLog().Write("LoadLevel: no scene with build index " +
-                                std::to_string(sceneIndex));
+        Game().DebugLog().Warn("LoadLevel: no scene with build index " +
+                               std::to_string(sceneIndex));
         return;
     }
     StartSequence("LoadLevelAsync", LoadLevelAsync(sceneIndex));

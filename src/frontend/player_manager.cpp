@@ -4,6 +4,7 @@
 
 #include "frontend/level_loader_main_menu.h"
 #include "platform/runtime.h"
+#include "settings/computer_seats.h"
 #include "settings/match_preferences.h"
 #include "settings/mode_actions.h"
 #include "sounds/menu_sound_manager.h"
@@ -23,8 +24,8 @@ void PlayerManager::StartLoading(int sceneIndex) {
         loader->LoadLevel(sceneIndex);
         return;
     }
-    Game().DebugLog().Write("no loader in this scene; scene " + std::to_string(sceneIndex) +
-                            " is not opened");
+    Game().DebugLog().Warn("no loader in this scene; scene " + std::to_string(sceneIndex) +
+                           " is not opened");
 }
 
 void PlayerManager::PlayerChoice() {
@@ -101,7 +102,8 @@ void PlayerManager::LoginButton() {
 
 void PlayerManager::ChooseMode(const ModeAction& action) {
     Click();
-    MatchPreferences(Game().Prefs()).Apply(action);
+    MatchPreferences prefs(Game().Prefs());
+    StoreModeChoice(prefs, action);
     StartLoading(BuildIndex(action.scene));
 }
 

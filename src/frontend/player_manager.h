@@ -71,7 +71,9 @@ class PlayerManager : public Behaviour {
 
     /// The 24 mode handlers (`OnePlayer` ... `FourPlayerGalxian`), one row of kModeActions
     /// each: the click, then the mode keys deleted and the row's keys written (so the arena
-    /// plays exactly this mode), then the load of the row's scene.
+    /// plays exactly this mode), then the load of the row's scene. With "ComputerSeats" on, a
+    /// row for fewer than four writes its four-player form's keys and "HowManyPeople" instead
+    /// (StoreModeChoice).
     void ChooseMode(const ModeAction& action);
 
   private:

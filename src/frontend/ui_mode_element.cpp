@@ -13,3 +13,14 @@ void UIModeElement::ResolveImage() {
 }
 
 }  // namespace sb
+
+namespace sb {
+
+void UIModeElement::ResolveText() {
+    SceneObject& self = Object();
+    if (!KeepsTextColour || !self.text) return;
+    self.text->color =
+        PrefsHolder::IsDarkMode(Game().Prefs()) ? DarkModeTextColour : LightModeTextColour;
+}
+
+}  // namespace sb

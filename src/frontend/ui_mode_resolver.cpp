@@ -33,8 +33,13 @@ void UIModeResolver::ResolveDarkMode() {
 
 void UIModeResolver::ResolveMode() {
     UiLayer& ui = Game().Ui();
-    for (SceneObject* label : ui.TextsBelow(Object()))
-        label->text->color = Swapped(label->text->color);
+    for (SceneObject* label : ui.TextsBelow(Object())) {
+        UIModeElement* element = label->Get<UIModeElement>();
+        if (element && element->KeepsTextColour)
+            element->ResolveText();
+        else
+            label->text->color = Swapped(label->text->color);
+    }
     for (SceneObject* picture : ui.ImagesBelow(Object())) {
         if (UIModeElement* element = picture->Get<UIModeElement>()) {
             element->ResolveImage();

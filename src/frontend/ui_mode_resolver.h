@@ -13,7 +13,8 @@ class UIModeResolver : public Behaviour {
   public:
     /// One swap over every text and image on this object and below it, hidden ones included:
     /// texts first, then images; an image whose object carries a UIModeElement gets its
-    /// current look's picture instead and keeps its colour.
+    /// current look's picture instead and keeps its colour, and a text whose element keeps its
+    /// colour gets the current look's colour.
     void ResolveMode();
 
     /// The colour swap of one colour: white (within 1e-5 in every component together) becomes

@@ -12,6 +12,7 @@
 #include "settings/object_tags.h"
 #include "settings/preference_keys.h"
 #include "settings/scene_catalogue.h"
+#include "settings/win_tally.h"
 #include "sounds/sound_manager_galaxian.h"
 
 namespace sb {
@@ -100,11 +101,16 @@ void GalaxianManager::RefreshScoreLabels() {
 void GalaxianManager::WinTest() {
     // Repeated every frame while a team stands at 10, so a ball served by the winning goal (or
     // any other left over) goes within a frame, one per team per frame.
+    const bool wasOver = IsGameOver;
     for (const TeamMembers& team : kTeamMembers) {
         if (ScoreOf(team.scoreHolder) < kWinningScore) continue;
         Show(WinPanel, true);
         Show(this->*team.winner, true);
         IsGameOver = true;
+        // Counted once, as the match ends; the heroes of the team who played are its winners.
+        if (!wasOver)
+            for (const HeroInfo& info : kRoster)
+                if (info.team == team.team && IsOpen(info.hero)) WinTally::Count(info.hero);
         if (SceneObject* ball = Game().FindWithTag(tags::kBall)) ball->Destroy();
     }
 }

@@ -25,11 +25,11 @@ bool Application::IsWebAddress(const std::string& url) {
 
 bool Application::OpenUrl(const std::string& url) {
     if (!IsWebAddress(url)) {
-        log_.Write("refusing to open \"" + url + "\": only http and https addresses are opened");
+        log_.Warn("refusing to open \"" + url + "\": only http and https addresses are opened");
         return false;
     }
     const bool started = launcher_ && launcher_(url);
-    if (!started) log_.Write("could not open " + url);
+    if (!started) log_.Warn("could not open " + url);
     return started;
 }
 

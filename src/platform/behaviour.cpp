@@ -17,7 +17,7 @@ void Behaviour::StartSequence(const std::string& name, Sequence sequence) {
 void Behaviour::CallLater(const std::string& name, float seconds) {
     Runtime& game = Game();
     if (!methods_.count(name)) {
-        game.DebugLog().Write("no method named " + name + " to call later");
+        game.DebugLog().Warn("no method named " + name + " to call later");
         return;
     }
     game.Sequences().CallLater(*this, name, game.Time().now, seconds, game.Time().frame);

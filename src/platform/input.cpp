@@ -4,15 +4,47 @@
 
 namespace sb {
 
-void Input::SetHeld(const std::string& button, bool down) {
+Input::ButtonState& Input::Entry(const std::string& button) {
     const auto known = std::find_if(buttons_.begin(), buttons_.end(),
                                     [&](const auto& entry) { return entry.first == button; });
-    ButtonState& state = known != buttons_.end()
-                             ? known->second
-                             : buttons_.emplace_back(button, ButtonState{}).second;
+    return known != buttons_.end() ? known->second
+                                   : buttons_.emplace_back(button, ButtonState{}).second;
+}
+
+void Input::Report(ButtonState& state, bool down) {
     if (down && !state.raw) state.wentDown = true;
     if (!down && state.raw) state.wentUp = true;
     state.raw = down;
+}
+
+void Input::SetHeld(const std::string& button, bool down) {
+    ButtonState& state = Entry(button);
+    state.deviceRaw = down;
+    if (!state.driven) Report(state, down);
+}
+
+void Input::TakeOver(const std::string& button) {
+    ButtonState& state = Entry(button);
+    state.driven = true;
+    Report(state, false);
+}
+
+void Input::Drive(const std::string& button, bool down) {
+    ButtonState& state = Entry(button);
+    if (state.driven) Report(state, down);
+}
+
+bool Input::TakenOver(std::string_view button) const {
+    const ButtonState* state = Find(button);
+    return state && state->driven;
+}
+
+void Input::ReturnAll() {
+    for (auto& [name, state] : buttons_) {
+        if (!state.driven) continue;
+        state.driven = false;
+        Report(state, state.deviceRaw);
+    }
 }
 
 void Input::BeginFrame() {

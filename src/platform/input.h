@@ -50,6 +50,17 @@ class Input {
     /// loading screen), called before any behaviour reads them.
     void DropKeys();
 
+    /// Hands `button` to a program that plays it (a computer hero): from now on only `Drive`
+    /// moves it, and what keys, fingers, controllers and scripts report for it is set aside. It
+    /// reads as up from the next frame until driven. Lasts until `ReturnAll`.
+    void TakeOver(const std::string& button);
+    /// The program's report for a button it took over, like SetHeld; ignored for any other.
+    void Drive(const std::string& button, bool down);
+    /// Whether a program drives `button`.
+    bool TakenOver(std::string_view button) const;
+    /// Gives every button taken over back to its devices, as they hold it now (a scene ends).
+    void ReturnAll();
+
     /// The name players read on the key that presses `button`, as the current keyboard layout
     /// labels it ("Q" on QWERTY, "A" on AZERTY). Set by the window back end; empty until then.
     void SetKeyName(const std::string& button, std::string name) { keyNames_[button] = name; }
@@ -58,6 +69,9 @@ class Input {
   private:
     struct ButtonState {
         bool raw = false;
+        /// What the devices report, kept aside while a program drives the button.
+        bool deviceRaw = false;
+        bool driven = false;
         bool wentDown = false;  // since the last latch
         bool wentUp = false;
         bool held = false;
@@ -65,6 +79,8 @@ class Input {
         bool released = false;
     };
     const ButtonState* Find(std::string_view button) const;
+    ButtonState& Entry(const std::string& button);
+    static void Report(ButtonState& state, bool down);
 
     /// A handful of buttons, asked for several times a frame each: a short list read in order
     /// beats a tree of string comparisons. In the order first reported.

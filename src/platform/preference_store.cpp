@@ -228,7 +228,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 }
 
 void PreferenceStore::Report(const std::string& line) const {
-    if (log_) log_->Write(line);
+    if (log_) log_->Warn(line);
 }
 
 bool PreferenceStore::SetAside(const fs::path& target, const std::string& what, bool startsEmpty) {

@@ -35,4 +35,12 @@ float Random::Range(float low, float high) {
     return low + (high - low) * unit;
 }
 
+Random Random::Fork(std::uint64_t salt) const {
+    // SplitMix64's finaliser: nearby states and salts still give far-apart seeds.
+    std::uint64_t z = state_ ^ (increment_ << 17u) ^ (salt * 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30u)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27u)) * 0x94d049bb133111ebULL;
+    return Random(z ^ (z >> 31u));
+}
+
 }  // namespace sb

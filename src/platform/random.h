@@ -23,6 +23,11 @@ class Random {
     /// 32 uniformly distributed bits.
     std::uint32_t NextBits();
 
+    /// A stream of its own, fixed by this one's state and `salt`, that leaves this one
+    /// untouched: a newcomer (a computer hero) draws from it without moving any later draw of
+    /// this stream. Different salts give unrelated streams.
+    Random Fork(std::uint64_t salt) const;
+
   private:
     std::uint64_t state_ = 0;
     std::uint64_t increment_ = 0;

@@ -66,7 +66,7 @@ std::string Runtime::ActiveSceneName() const {
 bool Runtime::LoadSceneNow(int buildIndex) {
     const SceneEntry* scene = FindScene(buildIndex);
     if (!scene) {
-        log_.Write("no scene with build index " + std::to_string(buildIndex));
+        log_.Warn("no scene with build index " + std::to_string(buildIndex));
         return false;
     }
     ActivateScene(*scene);
@@ -75,7 +75,7 @@ bool Runtime::LoadSceneNow(int buildIndex) {
 
 bool Runtime::LoadScene(int buildIndex) {
     if (!FindScene(buildIndex)) {
-        log_.Write("no scene with build index " + std::to_string(buildIndex));
+        log_.Warn("no scene with build index " + std::to_string(buildIndex));
         return false;
     }
     pendingLoad_ = buildIndex;
@@ -85,7 +85,7 @@ bool Runtime::LoadScene(int buildIndex) {
 bool Runtime::LoadScene(const std::string& name) {
     const int index = SceneIndexOf(name);
     if (index < 0) {
-        log_.Write("no scene named " + name);
+        log_.Warn("no scene named " + name);
         return false;
     }
     pendingLoad_ = index;
@@ -94,7 +94,7 @@ bool Runtime::LoadScene(const std::string& name) {
 
 std::shared_ptr<const SceneLoad> Runtime::LoadSceneAsync(int buildIndex) {
     if (!FindScene(buildIndex)) {
-        log_.Write("no scene with build index " + std::to_string(buildIndex));
+        log_.Warn("no scene with build index " + std::to_string(buildIndex));
         return nullptr;
     }
     asyncLoad_ = std::make_shared<SceneLoad>();
@@ -114,6 +114,8 @@ void Runtime::ActivateScene(const SceneEntry& entry) {
 
     camera_ = Camera{};
     ui_.SceneChanged();
+    // A program that drove a player's button played in the scene just left.
+    input_.ReturnAll();
     accumulator_ = 0;
     activeIndex_ = entry.index;
     ++scenesLoaded_;

@@ -125,6 +125,14 @@ class Runtime {
     std::size_t CountWithTag(std::string_view tag) const;
     /// The first object (active or not) named `name`; nullptr when none.
     SceneObject* FindByName(const std::string& name) const;
+    /// Calls `visit(SceneObject&)` for every object not destroyed, shown or hidden, in creation
+    /// order, making no list: for a behaviour that looks over the scene many times a second.
+    /// `visit` must not create or remove objects.
+    template <class Visit>
+    void ForEachObject(Visit&& visit) const {
+        for (const auto& object : objects_)
+            if (!object->IsDestroyed()) visit(*object);
+    }
     /// The object (a root) survives scene loads from now on.
     void KeepAcrossLoads(SceneObject& object);
     /// Every object, depth first, roots in creation order.

@@ -9,6 +9,7 @@
 
 #include "arena/arena_effects.h"
 #include "arena/button_cross_script.h"
+#include "arena/computer_players.h"
 #include "arena/hero_movement.h"
 #include "arena/hero_projectile.h"
 #include "arena/kill_ledger.h"
@@ -16,7 +17,10 @@
 #include "arena/thanos_script_smart.h"
 #include "frontend/bg_changer_shop_manager.h"
 #include "frontend/game_manager.h"
+#include "frontend/match_cues.h"
+#include "frontend/prefs_holder.h"
 #include "frontend/quit.h"
+#include "frontend/whos_who.h"
 #include "galaxian/pscript.h"
 #include "platform/runtime.h"
 #include "platform/stack_layout.h"
@@ -25,6 +29,7 @@
 #include "scenes/enemy_kit.h"
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
+#include "scenes/tally_row.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/match_preferences.h"
@@ -73,16 +78,19 @@ constexpr CornerMetrics kPortrait{
 constexpr float kEdge = 24;
 constexpr Vec2 kHomeSize{240, 80};
 
-// The result rows: the colour word, then from the colon on the numbers in their own column.
-constexpr float kRowWidth = 800;
-constexpr float kRowFont = 52;
+// The result panel: one column of lines, each row a hero's picture and name, then the rule's
+// label with its colour word in one column and, from the colon on, its numbers in the next.
+constexpr float kRowWidth = 1000;
+constexpr float kRowHeight = 58;
+constexpr float kRowFont = 46;
+constexpr float kRowName = 74;     // where the name starts
+constexpr float kRowRule = 360;    // where the rule's label starts
+constexpr float kRowColumn = 190;  // its colon, from its start
+constexpr float kColonWidth = 34;  // ": " in the display face at kRowFont
 // A winner's line of the result panel.
 constexpr float kWinnerWidth = 760;
-constexpr float kWinnerHeight = 88;
-constexpr float kWinnerFont = 68;
-constexpr float kRowColumn = 250;
-/// Advance of one character of the fixed-width face, per pixel of font size.
-constexpr float kMonospaceAdvance = 0.602f;
+constexpr float kWinnerHeight = 74;
+constexpr float kWinnerFont = 60;
 
 /// Each player's corner and the hero's start, in roster order: Thor top left, Captain top
 /// right, Hulk bottom left, Iron bottom right. Each faces roughly towards the middle.
@@ -149,6 +157,11 @@ SceneObject& Caption(Runtime& runtime, const std::string& name, SceneObject* par
     return caption;
 }
 
+/// A text in `hue`'s deep shade on the light look's plates and its light one on the dark look's.
+void InHue(SceneObject& label, Color hue) {
+    KeepHueInBothLooks(label, hue, OnPlateShade(hue));
+}
+
 std::string Upper(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -185,6 +198,11 @@ Template ProjectileTemplate(Hero owner) {
             projectile.sprite->facesMotion = true;
             projectile.sprite->trailCount = 4;
             projectile.sprite->trailSeconds = 0.1f;
+            // Every shot in a glow of its hero's colour, so each reads as well as the fireball.
+            SceneObject& glow = projectile.Game().CreateObject("ShotGlow", &projectile);
+            const Color colour = HeroColour(owner);
+            glow.sprite =
+                SpriteDrawing{art::kSpark, {colour.r, colour.g, colour.b, 0.8f}, {0.95f, 0.95f}, 1};
             BodyDef body = CircleTrigger(BodyKind::Dynamic, 0.15f);
             body.bullet = true;
             projectile.AddBody(body);
@@ -204,6 +222,7 @@ SceneObject& SoundSlot(Runtime& runtime, const std::string& name, SceneObject& h
 /// they go with it when the hero sits out.
 struct CornerPieces {
     SceneObject* button = nullptr;
+    SceneObject* label = nullptr;
     SceneObject* points = nullptr;
     SceneObject* ammunition = nullptr;
 };
@@ -233,6 +252,7 @@ CornerPieces MakeCorner(Runtime& runtime, SceneObject& canvas, Hero hero, ArenaK
                                Upper(info.name) + "  " + PlayerKeyName(runtime, hero), 0, colour);
     label.text->display = true;
     PlaceStat(label, &CornerMetrics::name);
+    corner.label = &label;
     SceneObject& scoreCaption = Caption(runtime, name + "PointCaption", &plate, {},
                                         kind == ArenaKind::Capture ? "BASES" : "POINTS", 0, colour);
     PlaceStat(scoreCaption, &CornerMetrics::scoreCaption);
@@ -245,6 +265,9 @@ CornerPieces MakeCorner(Runtime& runtime, SceneObject& canvas, Hero hero, ArenaK
     corner.ammunition = &Label(runtime, name + "LeftBulletText", &plate, {}, "5", 0, colour);
     corner.ammunition->text->display = true;
     PlaceStat(*corner.ammunition, &CornerMetrics::ammoNumber);
+    for (SceneObject* text :
+         {&label, &scoreCaption, corner.points, &ammoCaption, corner.ammunition})
+        InHue(*text, HeroColour(hero));
     return corner;
 }
 
@@ -314,10 +337,23 @@ void ChooseStarts(ArenaField& field, const std::vector<Rect>& obstacles) {
 
 struct ResultPieces {
     SceneObject* panel = nullptr;
+    SceneObject* content = nullptr;
     SceneObject* thanosWins = nullptr;
     std::array<SceneObject*, 4> winners{};
+    std::array<SceneObject*, 4> rows{};
     std::array<SceneObject*, 4> results{};
 };
+
+/// A picture of the result panel that keeps its colours in both looks and takes no touches.
+SceneObject& PanelPicture(Runtime& runtime, const std::string& name, SceneObject& parent,
+                          UiRect rect, const std::string& sprite, Color colour) {
+    SceneObject& picture = runtime.CreateObject(name, &parent);
+    picture.ui = rect;
+    picture.image = Image{sprite, colour};
+    picture.image->catchesClicks = false;
+    KeepInBothLooks(picture);
+    return picture;
+}
 
 /// A winner's line: the picture and "NAME WINS" in the winner's colour, so who won reads at a
 /// glance; the lines of a tie stand under each other with their pictures in one column.
@@ -326,23 +362,63 @@ SceneObject& WinnerLine(Runtime& runtime, const std::string& name, SceneObject& 
     SceneObject& line = runtime.CreateObject(name, &content);
     line.ui = Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {kWinnerWidth, kWinnerHeight});
     // The picture stands in a glow of the winner's colour.
-    SceneObject& glow = runtime.CreateObject(name + "Glow", &line);
-    glow.ui = Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight});
-    glow.image = Image{art::kSpark, {colour.r, colour.g, colour.b, 0.45f}};
-    glow.image->catchesClicks = false;
-    KeepInBothLooks(glow);
-    SceneObject& portrait = runtime.CreateObject(name + "Picture", &glow);
-    portrait.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-    portrait.image = Image{picture, kWhite};
-    portrait.image->catchesClicks = false;
-    KeepInBothLooks(portrait);
+    SceneObject& glow =
+        PanelPicture(runtime, name + "Glow", line,
+                     Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kWinnerHeight, kWinnerHeight}),
+                     art::kSpark, {colour.r, colour.g, colour.b, 0.45f});
+    PanelPicture(runtime, name + "Picture", glow,
+                 UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, picture, kWhite);
     SceneObject& words = Label(runtime, name + "Words", &line,
                                Place({0, 0.5f}, {0, 0.5f}, {kWinnerHeight + 24, 0},
                                      {kWinnerWidth - kWinnerHeight - 24, kWinnerHeight}),
                                text, kWinnerFont, OnPlateShade(colour), TextAlign::Left);
     words.text->display = true;
+    InHue(words, colour);
     line.SetActive(false);
     return line;
+}
+
+/// One row of the result: the picture and the name at the left of `row`, in `colour`.
+void RowHead(Runtime& runtime, SceneObject& row, const std::string& picture,
+             const std::string& name, Color colour) {
+    PanelPicture(runtime, row.name + "Picture", row,
+                 Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kRowHeight + 6, kRowHeight + 6}), picture,
+                 kWhite);
+    SceneObject& words =
+        Label(runtime, row.name + "Name", &row,
+              Place({0, 0.5f}, {0, 0.5f}, {kRowName, 0}, {kRowRule - kRowName - 10, kRowHeight}),
+              name, kRowFont, OnPlateShade(colour), TextAlign::Left);
+    words.text->display = true;
+    InHue(words, colour);
+}
+
+/// The enemy's row: his count (`count`, the label he writes his points into) in the numbers'
+/// column, after "POINTS :" in the colour words' column, his picture and name before them.
+void EnemyRow(Runtime& runtime, SceneObject& content, SceneObject& count,
+              const std::string& picture, const std::string& name, Color colour) {
+    count.SetParent(&content);
+    for (SceneObject* child : std::vector<SceneObject*>(count.Children())) child->Destroy();
+    const float numbers = kRowRule + kRowColumn + kColonWidth;
+    count.ui =
+        Place({0.5f, 0}, {0, 0}, {numbers - kRowWidth / 2, 0}, {kRowWidth - numbers, kRowHeight});
+    count.portraitUi.reset();
+    count.image.reset();
+    count.text->fontSize = kRowFont;
+    count.text->portraitFontSize = 0;
+    count.text->align = TextAlign::Left;
+    InHue(count, colour);
+    SceneObject& head = runtime.CreateObject(count.name + "Head", &count);
+    head.ui = Place({0, 0.5f}, {0, 0.5f}, {-numbers, 0}, {numbers, kRowHeight});
+    RowHead(runtime, head, picture, name, colour);
+    SceneObject& what =
+        Label(runtime, count.name + "What", &head,
+              Place({0, 0.5f}, {0, 0.5f}, {kRowRule, 0}, {kRowColumn + kColonWidth, kRowHeight}),
+              "POINTS", kRowFont, OnPlateShade(colour), TextAlign::Left);
+    what.text->display = true;
+    what.text->columnMark = ':';
+    what.text->columnAt = kRowColumn;
+    what.text->text = "POINTS:";
+    InHue(what, colour);
 }
 
 /// A button of the result panel in the interface's frame, with its caption.
@@ -367,11 +443,12 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
 
     // One column, centred above the buttons; what a match leaves hidden or empty takes no room.
     SceneObject& content = runtime.CreateObject("ResultContent", &panel);
-    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -75}, {1000, 0}};
+    content.ui = UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {kRowWidth, 0}};
+    pieces.content = &content;
     const auto row = [](float width, float height) {
         return Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {width, height});
     };
-    Label(runtime, "ResultTitle", &content, row(1000, 64), "MATCH OVER", 52, kCaption)
+    Label(runtime, "ResultTitle", &content, row(1000, 56), "MATCH OVER", 48, kCaption)
         .text->display = true;
     pieces.thanosWins =
         &WinnerLine(runtime, "ThanosWinsText", content, art::kThanos, "THANOS WINS", kEnemyColour);
@@ -379,22 +456,30 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
         pieces.winners[IndexOf(info.hero)] =
             &WinnerLine(runtime, "Winner" + std::string(info.name), content, art::Hero(info.hero),
                         Upper(info.name) + " WINS", HeroColour(info.hero));
-    // The legend sits over the numbers' column, just past the colon and its space.
-    const float legendLeft = kRowColumn + 2 * kMonospaceAdvance * kRowFont;
+    MakeTallyRow(runtime, content, row(kRowWidth, 50), runtime.CreateObject("ResultTally"));
+    // The legend stands over the numbers' column, just past the colon.
+    const float legendLeft = kRowRule + kRowColumn + kColonWidth;
     SceneObject& legend = Caption(
         runtime, "ResultLegend", &content,
         Place({0.5f, 0}, {0, 0}, {legendLeft - kRowWidth / 2, 0}, {kRowWidth - legendLeft, 40}),
         kind == ArenaKind::Capture ? "bases painted" : "kills / deaths > points", 30, kCaption);
     legend.text->align = TextAlign::Left;
     for (const HeroInfo& info : kRoster) {
+        const std::string name(info.name);
+        SceneObject& heroRow = runtime.CreateObject(name + "Row", &content);
+        heroRow.ui = row(kRowWidth, kRowHeight);
+        RowHead(runtime, heroRow, art::Hero(info.hero), Upper(info.name), HeroColour(info.hero));
         SceneObject& result =
-            Label(runtime, std::string(info.name) + "Text", &content, row(kRowWidth, 64), "",
-                  kRowFont, OnPlateShade(HeroColour(info.hero)), TextAlign::Left);
-        // The rows are padded with spaces that line up in no font: the colons are put in one
-        // column instead, and the numbers in a fixed-width face line up below each other.
-        result.text->monospace = true;
+            Label(runtime, name + "Text", &heroRow,
+                  Place({0, 0.5f}, {0, 0.5f}, {kRowRule, 0}, {kRowWidth - kRowRule, kRowHeight}),
+                  "", kRowFont, OnPlateShade(HeroColour(info.hero)), TextAlign::Left);
+        // The rule pads the colour word with spaces that line up in no font: the colons are put
+        // in one column instead.
+        result.text->display = true;
         result.text->columnMark = ':';
         result.text->columnAt = kRowColumn;
+        InHue(result, HeroColour(info.hero));
+        pieces.rows[IndexOf(info.hero)] = &heroRow;
         pieces.results[IndexOf(info.hero)] = &result;
     }
 
@@ -414,7 +499,7 @@ ResultPieces MakeResultPanel(Runtime& runtime, SceneObject& canvas, ArenaKind ki
     // the controller fills it in.
     StackLayout& layout = runtime.CreateObject("ResultLayout").Add<StackLayout>();
     layout.Stack = content.Handle();
-    layout.Spacing = 10;
+    layout.Spacing = 8;
     layout.Arrange();
     return pieces;
 }
@@ -467,14 +552,15 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     for (const HeroInfo& info : kRoster) heroes[IndexOf(info.hero)] = &MakeHero(runtime, info.hero);
     const EnemyObjects thanos = MakeThanos(runtime);
     const EnemyObjects smartThanos = MakeSmartThanos(runtime);
-    // The enemies' counts join the interface, each with its caption on one plate.
+    // The enemies' counts join the interface, each with its caption on one plate; the second
+    // one goes to the result panel below.
     for (const EnemyObjects& enemy : {thanos, smartThanos}) {
-        for (const ObjectHandle& handle : {enemy.pointText, enemy.pointText2}) {
+        for (const ObjectHandle& handle : {enemy.pointText}) {
             SceneObject& count = *handle.Get();
             count.SetParent(&canvas);
             for (SceneObject* label : runtime.Ui().TextsBelow(count)) {
                 OnPlate(*label);
-                label->text->color = OnPlateShade(label->text->color);
+                InHue(*label, label->text->color);
                 if (label == &count || !label->ui || !count.ui) continue;
                 for (std::optional<UiRect>* rect : {&label->ui, &label->portraitUi}) {
                     if (!*rect) continue;
@@ -501,9 +587,7 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
 
     // What the players read during the match: their corners, the clock and the home button.
     std::vector<const SceneObject*> hud;
-    for (const EnemyObjects& enemy : {thanos, smartThanos})
-        for (const ObjectHandle& label : {enemy.pointText, enemy.pointText2})
-            hud.push_back(label.Get());
+    for (const EnemyObjects& enemy : {thanos, smartThanos}) hud.push_back(enemy.pointText.Get());
     std::array<CornerPieces, 4> corners{};
     for (const HeroInfo& info : kRoster) {
         corners[IndexOf(info.hero)] = MakeCorner(runtime, canvas, info.hero, kind);
@@ -517,6 +601,18 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     countDown.portraitUi = Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {260, 150});
     countDown.text->portraitFontSize = 56;
     countDown.text->display = true;
+    // A hardcore battle says so under the clock, for the whole match.
+    if (!capture && MatchPreferences(runtime.Prefs()).Read(keys::kHardCore) == 1) {
+        SceneObject& hardcore =
+            Label(runtime, "HardcoreMark", &canvas,
+                  Place({0.5f, 0}, {0.5f, 0}, {0, 186}, {300, 56}), "HARDCORE", 36, kEnemyColour);
+        hardcore.portraitUi = Place({0.5f, 0}, {0.5f, 0}, {0, 176}, {260, 50});
+        hardcore.text->portraitFontSize = 30;
+        hardcore.text->display = true;
+        OnPlate(hardcore);
+        InHue(hardcore, {0.85f, 0.15f, 0.15f, 1});
+        hud.push_back(&hardcore);
+    }
     SceneObject& home =
         Label(runtime, "HomeButton", &canvas, Place({0.5f, 1}, {0.5f, 1}, {0, -kEdge}, kHomeSize),
               "Home", 40, kInk);
@@ -543,7 +639,18 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     if (addField) addField(runtime, field);
 
     AddEffects(runtime, heroes, thanos, smartThanos);
+    WhosWho& whosWho = runtime.CreateObject("WhosWho").Add<WhosWho>();
+    whosWho.Glow = art::kSpark;
+    for (const HeroInfo& info : kRoster)
+        whosWho.Seats.push_back(
+            {heroes[IndexOf(info.hero)]->Handle(), corners[IndexOf(info.hero)].button->Handle(),
+             Upper(info.name) + "  " + PlayerKeyName(runtime, info.hero), HeroColour(info.hero),
+             corners[IndexOf(info.hero)].label->Handle()});
     const ResultPieces result = MakeResultPanel(runtime, canvas, kind, gameManager);
+    EnemyRow(runtime, *result.content, *thanos.pointText2.Get(), art::kThanos, "THANOS",
+             kEnemyColour);
+    EnemyRow(runtime, *result.content, *smartThanos.pointText2.Get(), art::kThanosSmart, "SMART",
+             kSmartEnemyColour);
 
     // The controller, last: it needs every reference above.
     ButtonCrossScript& arena = runtime.CreateObject("ButtonCrossScript").Add<ButtonCrossScript>();
@@ -558,6 +665,12 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
     arena.CountDownText = countDown.Handle();
     arena.OverPanel = result.panel->Handle();
     arena.ThanosWinsText = result.thanosWins->Handle();
+    MatchCues& cues = runtime.CreateObject("MatchCues").Add<MatchCues>();
+    cues.Controller = arena.Object().Handle();
+    cues.Clock = countDown.Handle();
+    cues.Panel = result.panel->Handle();
+    cues.Glow = art::kSpark;
+    cues.Dark = PrefsHolder::IsDarkMode(runtime.Prefs());
     for (const HeroInfo& info : kRoster) {
         const int i = IndexOf(info.hero);
         ButtonCrossScript::HeroSeat seat = arena.SeatOf(info.hero);
@@ -567,8 +680,16 @@ ButtonCrossScript& BuildArena(Runtime& runtime, ArenaKind kind, const FieldBuild
         seat.ammunitionLabel = corners[i].ammunition->Handle();
         seat.pointLabel = corners[i].points->Handle();
         seat.resultLabel = result.results[i]->Handle();
+        seat.row = result.rows[i]->Handle();
         seat.winner = result.winners[i]->Handle();
     }
+
+    // After the controller, so the heroes are seated when it takes the seats nobody sits in.
+    ComputerPlayers& computer = runtime.CreateObject("ComputerPlayers").Add<ComputerPlayers>();
+    computer.Arena = Ref<ButtonCrossScript>(&arena);
+    for (const HeroInfo& info : kRoster)
+        computer.SeatLabels[static_cast<std::size_t>(IndexOf(info.hero))] =
+            corners[static_cast<std::size_t>(IndexOf(info.hero))].label->Handle();
     return arena;
 }
 

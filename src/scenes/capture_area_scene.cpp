@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "arena/button_cross_script.h"
 #include "arena/change_base_color.h"
@@ -27,6 +28,14 @@ SceneObject& MakeBase(Runtime& runtime, int number, Vec2 at) {
     base.tag = tags::kNeutralBase;
     base.SetPosition({at.x, at.y, 0});
     base.sprite = SpriteDrawing{art::kBase, kNeutralColour, {kBaseSize, kBaseSize}, 0};
+    // A dark edge round a light rim, under the base: a painted base stands out on a dark floor
+    // (the dark look's shade, the night backgrounds) as on a light one.
+    for (const auto& [name, colour, size] :
+         {std::tuple{"RimEdge", Color{0.05f, 0.05f, 0.08f, 0.85f}, kBaseSize + 0.16f},
+          std::tuple{"Rim", Color{1, 1, 1, 0.95f}, kBaseSize + 0.09f}}) {
+        SceneObject& ring = runtime.CreateObject(name, &base);
+        ring.sprite = SpriteDrawing{art::kBase, colour, {size, size}, -1};
+    }
     // Dynamic, so that the kinematic heroes' touches are reported; a trigger without gravity
     // never moves.
     BodyDef body;

@@ -3,8 +3,12 @@
 #include <utility>
 
 #include "frontend/quit.h"
+#include "frontend/ui_mode_resolver.h"
+#include "frontend/whos_who.h"
 #include "galaxian/bg_collider.h"
+#include "galaxian/computer_paddles.h"
 #include "galaxian/galaxian_ball.h"
+#include "galaxian/galaxian_board.h"
 #include "galaxian/galaxian_manager.h"
 #include "galaxian/pallet_controller.h"
 #include "galaxian/player_side_place_manager.h"
@@ -15,6 +19,7 @@
 #include "scenes/game_art.h"
 #include "scenes/game_sounds.h"
 #include "scenes/scene_list.h"
+#include "scenes/tally_row.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
 #include "settings/object_tags.h"
@@ -29,17 +34,18 @@ namespace {
 // seats (3.43 and 4.71 in from the edges) and the goal walls (2.25 in) then sit at 4.18, 5.46 and
 // 6.64 from the middle: 8.4 units of open field between the inner paddles.
 constexpr float kViewHalfHeight = 5;
-// The top and bottom edges' inner faces. A paddle at the end of its band reaches 1.65 + 0.65 =
-// 2.3; the 0.6 left above it is more than the ball's width, so a paddle can never pinch the
-// ball against an edge, and a ball can still slip past a paddle parked at a limit.
-constexpr float kFieldHalfHeight = 2.9f;
+// The paddles' band is +-1.65, so a paddle at its end reaches 1.65 + 0.8 = 2.45. The top and
+// bottom edges' inner faces stand 0.1 beyond that: less than the ball's width, so no ball gets
+// past a paddle parked at the end of its band, and every goal mouth is within its paddles'
+// reach from end to end.
+constexpr Vec2 kPaddleSize{0.35f, 1.6f};
+constexpr float kFieldHalfHeight = 2.55f;
 constexpr float kEdgeThickness = 0.5f;
 // Wider than any screen, so nothing passes round the ends.
 constexpr float kEdgeLength = 60;
 // Thick enough that the ball cannot cross a goal wall between two physics steps below 60 units
 // per second (it starts at 4.2 and gains 0.56 a hit).
 constexpr float kWallThickness = 1;
-constexpr Vec2 kPaddleSize{0.35f, 1.3f};
 constexpr float kBallRadius = 0.25f;
 // Each component of the serve, world units per second: the ball leaves at 4.2 per second and
 // reaches the first paddle in about 1.4 s, leaving a paddle at 2 per second time to answer;
@@ -173,23 +179,31 @@ UiRect CornerRect(const Corner& corner, Vec2 inset, Vec2 size) {
                  {corner.side * inset.x, corner.anchor.y == 0 ? inset.y : -inset.y}, size);
 }
 
-/// The column beside the button: its top `top` reference pixels below the button's top.
-UiRect ColumnRect(const Corner& corner, float top, float height) {
-    const float beside = kCornerMargin + kPadSide + kColumnGap;
-    const float fromEdge =
-        corner.anchor.y == 0 ? kCornerMargin + top : kCornerMargin + kPadSide - top - height;
-    return CornerRect(corner, {beside, fromEdge}, {kColumnWidth, height});
-}
-
 // A player's on-screen button, with the hero's name and key beside it. It is made a child of the
 // hero's paddle, so a hero taken out of the match takes its button along, and the press binding
 // sits on the button, so a hidden button does not answer its key either.
-void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletController> pallets) {
+/// A text in `hue`'s deep shade on the light look's plates and its light one on the dark's.
+void InHue(SceneObject& label, Color hue) {
+    KeepHueInBothLooks(label, hue, OnPlateShade(hue));
+}
+
+// A player's on-screen button, with the hero's name and key beside it over the hero's score. It
+// is made a child of the hero's paddle, so a hero taken out of the match takes its button and
+// score along, and the press binding sits on the button, so a hidden button does not answer its
+// key either. Being outside the interface's root, it applies the stored look itself.
+struct PlayerCorner {
+    SceneObject* button = nullptr;
+    SceneObject* label = nullptr;
+    SceneObject* score = nullptr;
+};
+PlayerCorner PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle,
+                          Ref<PalletController> pallets) {
     const HeroInfo& info = Info(hero);
     const Corner& corner = kCorners[IndexOf(hero)];
     SceneObject& button = runtime.CreateObject(std::string(info.name) + "Button", &paddle);
     button.ui = CornerRect(corner, {kCornerMargin, kCornerMargin}, {kPadSide, kPadSide});
     button.image = Image{art::PlayerButton(hero), kWhite, 0.1f};
+    KeepInBothLooks(button);
     button.touchButton = TouchButton{std::string(info.button)};
     VirtualButtonBinding& binding = button.Add<VirtualButtonBinding>();
     binding.Button = std::string(info.button);
@@ -206,6 +220,17 @@ void PlayerButton(Runtime& runtime, Hero hero, SceneObject& paddle, Ref<PalletCo
                                      {kColumnWidth, kNameHeight}),
                                name + "  " + PlayerKeyName(runtime, hero), 34, HeroColour(hero));
     label.text->display = true;
+    KeepHueInBothLooks(label, HeroColour(hero), HeroColour(hero));
+    SceneObject& score =
+        Label(runtime, std::string(info.name) + "ScoreText", &button,
+              Place({besideX, 0}, {1 - besideX, 0}, {corner.side * kColumnGap, kNameHeight},
+                    {kColumnWidth, kScoreHeight}),
+              "0", 96, OnPlateShade(HeroColour(hero)));
+    score.text->display = true;
+    OnPlate(score);
+    InHue(score, HeroColour(hero));
+    button.Add<UIModeResolver>();
+    return {&button, &label, &score};
 }
 
 SceneObject& Banner(Runtime& runtime, const std::string& name, SceneObject* parent, Vec2 anchor,
@@ -225,7 +250,7 @@ SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneOb
                               float x, const std::string& text, bool primary,
                               void (GalaxianManager::*action)()) {
     SceneObject& button =
-        Label(runtime, name, &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 200}, {360, 120}), text,
+        Label(runtime, name, &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 250}, {360, 120}), text,
               52, kInk);
     button.text->display = true;
     FrameButton(button, primary ? kPlayTint : kWhite);
@@ -255,8 +280,10 @@ void BuildGalaxian(Runtime& runtime) {
 
     // The field.
     const float edgeY = kFieldHalfHeight + kEdgeThickness * 0.5f;
-    Solid(runtime, "TopEdge", {0, edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
-    Solid(runtime, "BottomEdge", {0, -edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
+    SceneObject& topEdge =
+        Solid(runtime, "TopEdge", {0, edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
+    SceneObject& bottomEdge =
+        Solid(runtime, "BottomEdge", {0, -edgeY, 0}, {kEdgeLength, kEdgeThickness}, kEdgeColour);
     SceneObject& middle = runtime.CreateObject("MiddleLine");
     middle.line =
         Line{{{0, -kFieldHalfHeight, 0}, {0, kFieldHalfHeight, 0}}, 0.04f, {1, 1, 1, 0.15f}, -1};
@@ -273,6 +300,12 @@ void BuildGalaxian(Runtime& runtime) {
     SceneObject& palletObject = runtime.CreateObject("PalletController");
     PalletController& pallets = palletObject.Add<PalletController>();
     SceneObject* paddles[4] = {};
+    SceneObject* scores[4] = {};
+    SceneObject* seatLabels[4] = {};
+    WhosWho& whosWho = runtime.CreateObject("WhosWho").Add<WhosWho>();
+    whosWho.Glow = art::kSpark;
+    whosWho.LabelDistance = 1.35f;
+    whosWho.LabelTowardsButton = true;
     for (const HeroInfo& info : kRoster) {
         SceneObject& paddle = Paddle(runtime, info.hero);
         const bool left = info.team == GalaxianTeam::ThorHulk;
@@ -281,7 +314,13 @@ void BuildGalaxian(Runtime& runtime) {
             outer ? PlayerSidePlaceManager::kOuterInset : PlayerSidePlaceManager::kInnerInset;
         paddle.SetPosition({(left ? -1.0f : 1.0f) * (halfWidth - inset), 0, 0});
         paddles[IndexOf(info.hero)] = &paddle;
-        PlayerButton(runtime, info.hero, paddle, Ref<PalletController>(&pallets));
+        const PlayerCorner playerCorner =
+            PlayerButton(runtime, info.hero, paddle, Ref<PalletController>(&pallets));
+        scores[IndexOf(info.hero)] = playerCorner.score;
+        seatLabels[IndexOf(info.hero)] = playerCorner.label;
+        whosWho.Seats.push_back({paddle.Handle(), playerCorner.button->Handle(),
+                                 playerCorner.label->text->text, HeroColour(info.hero),
+                                 playerCorner.label->Handle()});
     }
     const auto paddleOf = [&paddles](Hero hero) { return paddles[IndexOf(hero)]->Handle(); };
     pallets.Thor = paddleOf(Hero::Thor);
@@ -308,48 +347,47 @@ void BuildGalaxian(Runtime& runtime) {
     sounds.WinSound = SoundSlot(runtime, "WinSound", sound::kWin, soundHolder);
     sounds.WinSound2 = SoundSlot(runtime, "WinSound2", sound::kWin2, soundHolder);
 
-    // Team names in the bands: beside the column of the team's first corner from the middle
-    // (IronCaptain top right, ThorHulk bottom left, mirrored through the middle); in portrait,
-    // where the corners take the width, under and over them.
-    const auto teamName = [&runtime, &canvas](const std::string& name, const std::string& text,
-                                              Color colour, bool left) {
-        const Corner& corner = kCorners[IndexOf(left ? Hero::Hulk : Hero::Captain)];
+    // Team names in the top band, each beside its team's first corner, towards the middle; in
+    // portrait, where the corners take the width, under them.
+    const auto teamName = [&runtime, &canvas](const std::string& name, Color colour, bool left) {
+        const Corner& corner = kCorners[IndexOf(left ? Hero::Thor : Hero::Captain)];
         const float beside = kCornerMargin + kPadSide + kColumnGap + kColumnWidth + 40;
-        SceneObject& label = Label(
-            runtime, name, &canvas,
-            Place(corner.anchor, {corner.anchor.x, 0.5f},
-                  {corner.side * beside, corner.anchor.y == 0 ? kCornerMargin + kPadSide / 2
-                                                              : -kCornerMargin - kPadSide / 2},
-                  {640, 80}),
-            text, 54, colour, left ? TextAlign::Left : TextAlign::Right);
+        SceneObject& label =
+            Label(runtime, name, &canvas,
+                  Place(corner.anchor, {corner.anchor.x, 0.5f},
+                        {corner.side * beside, kCornerMargin + kPadSide / 2}, {440, 80}),
+                  "", 50, OnPlateShade(colour), left ? TextAlign::Left : TextAlign::Right);
         label.portraitUi =
-            CornerRect(corner, {kCornerMargin, kCornerMargin + kPadSide + 30}, {900, 80});
+            CornerRect(corner, {kCornerMargin, kCornerMargin + kPadSide + 30}, {500, 80});
         label.text->display = true;
+        KeepHueInBothLooks(label, colour, colour);
+        return &label;
     };
-    teamName("ThorHulkName", "THOR \xC2\xB7 HULK", kThorHulkColour, true);
-    teamName("IronCaptainName", "IRON \xC2\xB7 CAPTAIN", kIronCaptainColour, false);
+    SceneObject* thorHulkName = teamName("ThorHulkName", kThorHulkColour, true);
+    SceneObject* ironCaptainName = teamName("IronCaptainName", kIronCaptainColour, false);
 
-    // Each hero's score beside its player's button, under the name.
-    SceneObject* scores[4] = {};
-    for (const HeroInfo& info : kRoster) {
-        SceneObject& score =
-            Label(runtime, std::string(info.name) + "ScoreText", &canvas,
-                  ColumnRect(kCorners[IndexOf(info.hero)], kNameHeight, kScoreHeight), "0", 96,
-                  OnPlateShade(HeroColour(info.hero)));
-        score.text->display = true;
-        OnPlate(score);
-        scores[IndexOf(info.hero)] = &score;
-    }
-
-    // Goal banners over the middle of the field, above the ball waiting to be served.
-    SceneObject& goalThorHulk =
-        Banner(runtime, "TempWinThorHulk", &canvas, {0.5f, 0.5f}, {0, -150},
-               "GOAL!  THOR \xC2\xB7 HULK", 84, OnPlateShade(kThorHulkColour));
-    SceneObject& goalIronCaptain =
-        Banner(runtime, "TempWinIronCaptain", &canvas, {0.5f, 0.5f}, {0, -150},
-               "GOAL!  IRON \xC2\xB7 CAPTAIN", 84, OnPlateShade(kIronCaptainColour));
-    OnPlate(goalThorHulk);
-    OnPlate(goalIronCaptain);
+    // Goal banners over the middle of the field, above the ball waiting to be served, narrower
+    // than the room between the inner paddles: "GOAL!" over the scorers' names.
+    const auto goalBanner = [&](const std::string& name, Color colour) {
+        SceneObject& banner = Banner(runtime, name, &canvas, {0.5f, 0.5f}, {0, -150}, "GOAL!", 84,
+                                     OnPlateShade(colour));
+        banner.ui = Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {700, 190});
+        banner.portraitUi = Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {440, 170});
+        banner.text->text = "GOAL!\n";
+        OnPlate(banner);
+        InHue(banner, colour);
+        SceneObject& who =
+            Label(runtime, name + "Names", &banner,
+                  Place({0.5f, 1}, {0.5f, 1}, {0, -18}, {680, 64}), "", 50, OnPlateShade(colour));
+        who.portraitUi = Place({0.5f, 1}, {0.5f, 1}, {0, -16}, {420, 56});
+        who.text->portraitFontSize = 38;
+        who.text->display = true;
+        InHue(who, colour);
+        return std::pair{&banner, &who};
+    };
+    const auto [goalThorHulk, goalThorHulkNames] = goalBanner("TempWinThorHulk", kThorHulkColour);
+    const auto [goalIronCaptain, goalIronCaptainNames] =
+        goalBanner("TempWinIronCaptain", kIronCaptainColour);
 
     // The result panel, hidden until a team reaches 10; white in the light look, as the
     // arenas' result. Below a root of its own, made after the paddles, so it covers their
@@ -361,11 +399,18 @@ void BuildGalaxian(Runtime& runtime) {
     Label(runtime, "WinTitle", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {900, 110}),
           "MATCH OVER", 72, kCaption)
         .text->display = true;
-    SceneObject& winThorHulk = Banner(runtime, "WinThorHulk", &panel, {0.5f, 0.5f}, {0, -60},
-                                      "THOR \xC2\xB7 HULK WIN", 100, OnPlateShade(kThorHulkColour));
+    SceneObject& winThorHulk = Banner(runtime, "WinThorHulk", &panel, {0.5f, 0.5f}, {0, -80},
+                                      "THOR \xC2\xB7 HULK WIN", 88, OnPlateShade(kThorHulkColour));
     SceneObject& winIronCaptain =
-        Banner(runtime, "WinIronCaptain", &panel, {0.5f, 0.5f}, {0, -60},
-               "IRON \xC2\xB7 CAPTAIN WIN", 100, OnPlateShade(kIronCaptainColour));
+        Banner(runtime, "WinIronCaptain", &panel, {0.5f, 0.5f}, {0, -80},
+               "IRON \xC2\xB7 CAPTAIN WIN", 88, OnPlateShade(kIronCaptainColour));
+    InHue(winThorHulk, kThorHulkColour);
+    InHue(winIronCaptain, kIronCaptainColour);
+    SceneObject& finalScore =
+        Label(runtime, "FinalScore", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {600, 110}),
+              "0 : 0", 96, kInk);
+    finalScore.text->display = true;
+    std::array<ObjectHandle, 4> winPictures;
     // The winning team's two heroes either side of their banner.
     for (const auto& [banner, team] : {std::pair{&winThorHulk, GalaxianTeam::ThorHulk},
                                        std::pair{&winIronCaptain, GalaxianTeam::IronCaptain}}) {
@@ -379,9 +424,13 @@ void BuildGalaxian(Runtime& runtime) {
             picture.image = Image{art::Hero(info.hero), kWhite};
             picture.image->catchesClicks = false;
             KeepInBothLooks(picture);
+            winPictures[IndexOf(info.hero)] = picture.Handle();
             side = 1;
         }
     }
+    // The evening's wins under the final score, the buttons below them.
+    MakeTallyRow(runtime, panel, Place({0.5f, 0.5f}, {0.5f, 0}, {0, 128}, {1000, 52}),
+                 runtime.CreateObject("ResultTally"));
     NavigationButton(runtime, "ReplayButton", panel, -220, "Replay", true,
                      &GalaxianManager::ReplayButton);
     NavigationButton(runtime, "MainMenuButton", panel, 220, "Main menu", false,
@@ -390,8 +439,8 @@ void BuildGalaxian(Runtime& runtime) {
 
     // The controller, last, in the middle of the field where every ball is served.
     GalaxianManager& manager = runtime.CreateObject("GalaxianManager").Add<GalaxianManager>();
-    manager.TempWinThorHulk = goalThorHulk.Handle();
-    manager.TempWinIronCaptain = goalIronCaptain.Handle();
+    manager.TempWinThorHulk = goalThorHulk->Handle();
+    manager.TempWinIronCaptain = goalIronCaptain->Handle();
     manager.WinPanel = panel.Handle();
     manager.WinThorHulk = winThorHulk.Handle();
     manager.WinIronCaptain = winIronCaptain.Handle();
@@ -404,6 +453,25 @@ void BuildGalaxian(Runtime& runtime) {
     manager.CaptainScoreText = scores[IndexOf(Hero::Captain)]->Handle();
     manager.HulkScoreText = scores[IndexOf(Hero::Hulk)]->Handle();
     manager.IronScoreText = scores[IndexOf(Hero::Iron)]->Handle();
+
+    GalaxianBoard& board = runtime.CreateObject("GalaxianBoard").Add<GalaxianBoard>();
+    for (const HeroInfo& info : kRoster) {
+        board.Paddles[IndexOf(info.hero)] = paddleOf(info.hero);
+        board.WinPictures[IndexOf(info.hero)] = winPictures[IndexOf(info.hero)];
+    }
+    board.TeamNames = {thorHulkName->Handle(), ironCaptainName->Handle()};
+    board.GoalNames = {goalThorHulkNames->Handle(), goalIronCaptainNames->Handle()};
+    board.WinBanners = {winThorHulk.Handle(), winIronCaptain.Handle()};
+    board.FinalScore = finalScore.Handle();
+
+    // After the controller, which sets up the sides before its first frame.
+    ComputerPaddles& computer = runtime.CreateObject("ComputerPaddles").Add<ComputerPaddles>();
+    for (const HeroInfo& info : kRoster) {
+        computer.Paddles[IndexOf(info.hero)] = paddleOf(info.hero);
+        computer.SeatLabels[IndexOf(info.hero)] = seatLabels[IndexOf(info.hero)]->Handle();
+    }
+    computer.TopEdge = topEdge.Handle();
+    computer.BottomEdge = bottomEdge.Handle();
 }
 
 }  // namespace sb

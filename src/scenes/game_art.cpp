@@ -103,8 +103,8 @@ void RegisterGameArt(Runtime& runtime) {
             error = runtime.Assets().Root().string() + "/" + entry.file +
                     ": not an SVG drawing with a size";
         }
-        runtime.DebugLog().Write("missing picture " + entry.name + " (" + error +
-                                 "); showing a placeholder");
+        runtime.DebugLog().Warn("missing picture " + entry.name + " (" + error +
+                                "); showing a placeholder");
         sprites.Add(entry.name, MissingPicture());
     }
 }

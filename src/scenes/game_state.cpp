@@ -3,6 +3,9 @@
 #include "arena/arena_state.h"
 #include "frontend/frontend_state.h"
 #include "galaxian/galaxian_state.h"
+#include "platform/runtime.h"
+#include "settings/hero_roster.h"
+#include "settings/win_tally.h"
 #include "sounds/sound_state.h"
 
 namespace sb {
@@ -15,6 +18,14 @@ nlohmann::ordered_json DumpGameState(Runtime& runtime) {
     ReportGalaxianState(runtime, state);
     ReportSoundState(runtime, state);
     ReportFrontendState(runtime, state);
+    // Across the arenas: a seat is the computer's while a program drives its button.
+    nlohmann::ordered_json& seats = state["ComputerSeats"];
+    nlohmann::ordered_json& tally = state["Tally"];
+    for (const HeroInfo& info : kRoster) {
+        const std::string name(info.name);
+        seats[name] = runtime.Controls().TakenOver(info.button);
+        tally[name] = WinTally::WinsOf(info.hero);
+    }
     return state;
 }
 
@@ -23,6 +34,7 @@ void ResetClassState() {
     ResetGalaxianState();
     ResetSoundState();
     ResetFrontendState();
+    WinTally::Reset();
 }
 
 }  // namespace sb

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "frontend/alpha_button.h"
 #include "frontend/bg_store.h"
 #include "frontend/bg_store_for_button.h"
+#include "frontend/computer_seats_toggle.h"
 #include "frontend/draw_line_script.h"
 #include "frontend/level_loader_main_menu.h"
 #include "frontend/main_menu_bugs.h"
@@ -24,6 +26,7 @@
 #include "scenes/scene_list.h"
 #include "scenes/theme_kit.h"
 #include "scenes/ui_builders.h"
+#include "settings/computer_seats.h"
 #include "settings/hero_roster.h"
 #include "settings/mode_actions.h"
 #include "sounds/menu_sound_manager.h"
@@ -182,6 +185,22 @@ constexpr ModeKind kModeKinds[] = {
     {"Galxian", "Galaxian"},
 };
 
+/// What each kind of mode is, in one line under its button, in the order every panel lists them.
+struct ModeHint {
+    std::string_view suffix;
+    const char* line;
+};
+constexpr ModeHint kModeHints[] = {
+    {"", "Shoot the others: a point a hit"},
+    {"HardCore", "Kills minus deaths decide"},
+    {"WithThanos", "Thanos joins in; a hit on him is 2"},
+    {"WithSmartThanos", "A Thanos who aims at you"},
+    {"WithObstacle", "Bricks and barriers stop shots"},
+    {"WithObstacles", "Bricks and barriers stop shots"},
+    {"Capture", "Walk over bases to paint them"},
+    {"Galxian", "Two against two, paddle and ball"},
+};
+
 /// 1..4, or 0 for a name that does not start with a count.
 int PlayersOf(std::string_view handler) {
     for (std::size_t i = 0; i < kCountWords.size(); ++i)
@@ -200,6 +219,27 @@ std::string CaptionOf(std::string_view handler) {
     for (const ModeKind& known : kModeKinds)
         if (known.suffix == kind) return known.caption;
     return std::string(kind);
+}
+
+/// The kind of a mode handler's name: what follows "<Count>Player".
+std::string_view KindOf(std::string_view handler) {
+    const int players = PlayersOf(handler);
+    if (players == 0) return handler;
+    return handler.substr(kCountWords[static_cast<std::size_t>(players - 1)].size() +
+                          kPlayerWord.size());
+}
+
+/// The place of a mode's kind in every panel's order, and its line.
+std::size_t RankOf(std::string_view handler) {
+    for (std::size_t i = 0; i < std::size(kModeHints); ++i)
+        if (kModeHints[i].suffix == KindOf(handler)) return i;
+    return std::size(kModeHints);
+}
+const char* HintOf(std::string_view handler) {
+    const std::size_t rank = RankOf(handler);
+    // A battle of one is the one against the enemy.
+    if (rank == 0 && PlayersOf(handler) == 1) return "You against Thanos";
+    return rank < std::size(kModeHints) ? kModeHints[rank].line : "";
 }
 
 std::string PlayersCaption(int players) {
@@ -387,10 +427,15 @@ void BuildInfoPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
                    {"LoginButton", "Try again", &PlayerManager::LoginButton}});
 }
 
+/// Heights of the choice of the number of players, lying down and standing up; the mode panels
+/// that open over it are taller.
+constexpr float kChoiceHeight = 960;
+constexpr float kChoiceTallHeight = 1160;
+
 void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                        PlayerManager& menu) {
     const Panel choice = MakePanel(runtime, canvas, "PlayerChoicePanel", "How many players?",
-                                   {1300, 840}, {1000, 1000});
+                                   {1300, kChoiceHeight}, {1000, kChoiceTallHeight});
     const Handler counts[] = {&PlayerManager::ButtonOne, &PlayerManager::ButtonTwo,
                               &PlayerManager::ButtonThree, &PlayerManager::ButtonFour};
     const char* names[] = {"ButtonOne", "ButtonTwo", "ButtonThree", "ButtonFour"};
@@ -398,13 +443,27 @@ void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const bool top = i < 2;
         MenuButton(runtime, names[i], *choice.card,
-                   {Centred({280 * side, top ? -120.0f : 60.0f}, {520, 150}),
-                    Centred({235 * side, top ? -190.0f : -15.0f}, {430, 150})},
+                   {Centred({280 * side, top ? -150.0f : 30.0f}, {520, 150}),
+                    Centred({235 * side, top ? -250.0f : -75.0f}, {430, 150})},
                    PlayersCaption(i + 1), kPlayTint, Call(manager, counts[i]), 60);
     }
-    Text(runtime, "PlayerChoiceHint", *choice.card,
-         {Centred({0, 195}, {1100, 60}), Centred({0, 140}, {900, 110})},
-         "Playing alone? You take on Thanos.", 42);
+    // The switch for the seats nobody chooses; what it and the hint say follows its state.
+    constexpr const char* kSeatsCaption = "Computer heroes in empty seats: ";
+    SceneObject& seatsButton =
+        MenuButton(runtime, "ComputerSeatsButton", *choice.card,
+                   {Centred({0, 170}, {900, 100}), Centred({0, 80}, {880, 110})},
+                   std::string(kSeatsCaption) + "OFF", kAsideTint, {}, 44);
+    ComputerSeatsToggle& seats = seatsButton.Add<ComputerSeatsToggle>();
+    seatsButton.button->onClick = [toggle = Ref<ComputerSeatsToggle>(&seats)] {
+        if (ComputerSeatsToggle* target = toggle.Get()) target->Toggle();
+    };
+    seats.Wordings.push_back({seatsButton.Handle(), std::string(kSeatsCaption) + "OFF",
+                              std::string(kSeatsCaption) + "ON"});
+    SceneObject& hint = Text(runtime, "PlayerChoiceHint", *choice.card,
+                             {Centred({0, 262}, {1100, 60}), Centred({0, 215}, {900, 110})},
+                             "Playing alone? You take on Thanos.", 42);
+    seats.Wordings.push_back(
+        {hint.Handle(), hint.text->text, "The computer fills every seat nobody takes."});
     FootButton(runtime, "MainMenu", *choice.card, "Back", Call(manager, &PlayerManager::MainMenu));
     menu.PlayerChoicePanel = choice.root->Handle();
 
@@ -414,25 +473,44 @@ void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
         std::vector<const ModeAction*> modes;
         for (const ModeAction& action : kModeActions)
             if (PlayersOf(action.name) == players) modes.push_back(&action);
+        // The same order of kinds on every panel, whatever the table's.
+        std::stable_sort(modes.begin(), modes.end(), [](const ModeAction* a, const ModeAction* b) {
+            return RankOf(a->name) < RankOf(b->name);
+        });
         const int count = static_cast<int>(modes.size());
         const int rows = (count + 1) / 2;
         constexpr float kTop = 180;
-        constexpr float kStep = 138;
+        constexpr float kStep = 168;
         const float foot = kFootSize.y + kFootGap + 50;
-        const Panel panel =
-            MakePanel(runtime, canvas, "Panel" + std::string(kCountWords[players - 1]),
-                      PlayersCaption(players), {1300, kTop + kStep * rows + foot},
-                      {1000, kTop + kStep * count + foot});
+        // At least as large as the choice of the number of players, which it covers.
+        const Panel panel = MakePanel(
+            runtime, canvas, "Panel" + std::string(kCountWords[players - 1]),
+            PlayersCaption(players),
+            {1300, std::max(kTop + kStep * rows + foot, kChoiceHeight + 40)},
+            {1000, std::max(kTop + (kStep - 32) * count + foot - 60, kChoiceTallHeight + 40)});
         for (int slot = 0; slot < count; ++slot) {
             const ModeAction& action = *modes[static_cast<std::size_t>(slot)];
             const bool alone = slot + 1 == count && slot % 2 == 0;
             const float x = alone ? 0 : (slot % 2 == 0 ? -280.0f : 280.0f);
-            MenuButton(runtime, std::string(action.name), *panel.card,
-                       {FromTop(x, kTop + kStep * static_cast<float>(slot / 2), {520, 118}),
-                        FromTop(0, kTop + kStep * static_cast<float>(slot), {720, 118})},
-                       CaptionOf(action.name), kChoiceTint, [manager, &action] {
-                           if (PlayerManager* target = manager.Get()) target->ChooseMode(action);
-                       });
+            const float wideY = kTop + kStep * static_cast<float>(slot / 2);
+            const float tallY = kTop - 20 + (kStep - 32) * static_cast<float>(slot);
+            SceneObject& button =
+                MenuButton(runtime, std::string(action.name), *panel.card,
+                           {FromTop(x, wideY, {520, 108}), FromTop(0, tallY, {720, 92})},
+                           CaptionOf(action.name), kChoiceTint, [manager, &action] {
+                               if (PlayerManager* target = manager.Get())
+                                   target->ChooseMode(action);
+                           });
+            SceneObject& hint =
+                Text(runtime, std::string(action.name) + "Hint", *panel.card,
+                     {FromTop(x, wideY + 110, {560, 44}), FromTop(0, tallY + 94, {900, 38})},
+                     HintOf(action.name), 34);
+            // With the computer in the empty seats a mode plays as its four-hero form.
+            const std::string_view four = FourHeroForm(action).name;
+            if (CaptionOf(four) != button.text->text)
+                seats.Wordings.push_back({button.Handle(), button.text->text, CaptionOf(four)});
+            if (HintOf(four) != hint.text->text)
+                seats.Wordings.push_back({hint.Handle(), hint.text->text, HintOf(four)});
         }
         FootButton(runtime, "MainMenu", *panel.card, "Main menu",
                    Call(manager, &PlayerManager::MainMenu));
@@ -590,8 +668,8 @@ void BuildLoadingScreen(Runtime& runtime, SceneObject& canvas, LevelLoaderMainMe
         Picture(runtime, "Loading" + std::string(info.name), card,
                 {FromTop(x, 185, {110, 110}), FromTop(x, 185, {110, 110})}, HeroSprite(info.hero));
     }
-    Text(runtime, "LoadingText", card, {FromTop(0, 330, {1000, 80}), FromTop(0, 330, {900, 80})},
-         "Loading…", 60, true);
+    Heading(runtime, "LoadingText", card, {FromTop(0, 330, {1000, 80}), FromTop(0, 330, {900, 80})},
+            "Loading…", 60);
     SceneObject& bar = runtime.CreateObject("LoadingSlider", &card);
     Lay(bar, {FromTop(0, 450, {900, 48}), FromTop(0, 460, {800, 48})});
     bar.slider = Slider{};

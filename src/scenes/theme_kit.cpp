@@ -93,15 +93,44 @@ void OnPlate(SceneObject& label) {
     label.image->catchesClicks = false;
 }
 
+namespace {
+
+float Luminance(Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+/// 0.22 stands out from the dark look's grey 4.9 times.
+constexpr float kDarkTextLuminance = 0.22f;
+
+}  // namespace
+
+Color OnDarkShade(Color colour) {
+    // Mixed with white until it is light enough; a light colour stays as it is.
+    float mix = 0;
+    const auto mixed = [&](float m) {
+        return Color{colour.r + (1 - colour.r) * m, colour.g + (1 - colour.g) * m,
+                     colour.b + (1 - colour.b) * m, colour.a};
+    };
+    while (mix < 0.8f && Luminance(mixed(mix)) < kDarkTextLuminance) mix += 0.02f;
+    return mixed(mix);
+}
+
+void KeepHueInBothLooks(SceneObject& label, Color hue, Color light) {
+    UIModeElement* element = label.Get<UIModeElement>();
+    if (!element) element = &label.Add<UIModeElement>();
+    element->KeepsTextColour = true;
+    element->LightModeTextColour = light;
+    element->DarkModeTextColour = OnDarkShade(hue);
+    if (label.text) label.text->color = light;
+}
+
 Color OnPlateShade(Color colour) {
     // Light colours (the yellow) are taken down further, until they stand out from white as
     // much as the others do.
-    const auto luminance = [](Color c) {
-        const auto linear = [](float v) {
-            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-        };
-        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-    };
+    const auto luminance = Luminance;
     float shade = kPlateTextShade;
     const auto shaded = [&](float s) {
         return Color{colour.r * s, colour.g * s, colour.b * s, colour.a};

@@ -68,6 +68,12 @@ void OnPlate(SceneObject& label);
 
 /// `colour` (a hero's, a team's, the enemy's) deep enough to read on a white plate.
 Color OnPlateShade(Color colour);
+/// `colour` light enough to read on the dark look's plates and panels.
+Color OnDarkShade(Color colour);
+
+/// Keeps the hue of `label`'s text in both looks: `light` in the light look (authored now), and
+/// `light`'s hue lightened for the dark frames in the dark one, through the label's UIModeElement.
+void KeepHueInBothLooks(SceneObject& label, Color hue, Color light);
 
 /// Keeps `object`'s image exactly as authored in both looks, colour and picture (a hero's
 /// picture, a colour swatch, a preview).

@@ -338,11 +338,12 @@ TEST_F(Enemy, SmartEnemyModesSeatHeroesLikeThePlainOnesAndBringInOnlyTheSmartEne
             const Roster open = InPlay();
             EXPECT_TRUE(rosters.count(open));
             seen.insert(open);
+            // The second counts wait on the result panel.
             for (const char* name :
                  {"SmartThanos", "SmartThanosPointText", "SmartThanosPointText2"})
-                EXPECT_TRUE(Shown(name)) << name;
+                EXPECT_TRUE(Named(name).ActiveSelf()) << name;
             for (const char* name : {"Thanos", "ThanosPointText", "ThanosPointText2", "Brick"})
-                EXPECT_FALSE(Shown(name)) << name;
+                EXPECT_FALSE(Named(name).ActiveSelf()) << name;
             EXPECT_TRUE(Arena().EnemyInPlay());
         }
         EXPECT_EQ(seen, rosters);

@@ -62,7 +62,8 @@ TEST_F(RosterSetup, EachModeSeatsExactlyTheRowsOfItsDrawTableAndEveryRowOccurs) 
             EXPECT_EQ(Visible(), open) << "only the heroes in play are shown";
             EXPECT_EQ(Shown("Thanos"), mode.enemy);
             EXPECT_EQ(Shown("ThanosPointText"), mode.enemy);
-            EXPECT_EQ(Shown("ThanosPointText2"), mode.enemy);
+            // His second count waits on the result panel.
+            EXPECT_EQ(Named("ThanosPointText2").ActiveSelf(), mode.enemy);
             EXPECT_EQ(Arena().EnemyInPlay(), mode.enemy);
             EXPECT_EQ(Shown("Brick"), mode.obstacles);
             EXPECT_EQ(Shown("BGnew"), mode.obstacles);

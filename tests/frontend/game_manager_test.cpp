@@ -53,7 +53,9 @@ TEST_F(ResultPanel, MainMenuDeletesOnlyTheModeKeys) {
           {"GalaxyPlayer", 3},
           {"SmartThanos", 21},
           {"Muted", 1},
-          {"DarkMode", 1}});
+          {"DarkMode", 1},
+          {"HowManyPeople", 2},
+          {"ComputerSeats", 1}});
     ButtonCrossScript::IronPoint = 4;
     EndMatch();
     ASSERT_TRUE(runtime.Ui().Click(Named("MainMenu")));
@@ -61,9 +63,10 @@ TEST_F(ResultPanel, MainMenuDeletesOnlyTheModeKeys) {
     EXPECT_EQ(ButtonCrossScript::IronPoint, 0);
     Step();
     EXPECT_EQ(runtime.ActiveSceneName(), "MainMenu");
-    for (const char* key : {"HowManyPlayer", "HardCore", "ObsLao", "Thanos", "GalaxyPlayer"})
+    for (const char* key :
+         {"HowManyPlayer", "HardCore", "ObsLao", "Thanos", "GalaxyPlayer", "HowManyPeople"})
         EXPECT_FALSE(runtime.Prefs().HasKey(key)) << key;
-    for (const char* key : {"SmartThanos", "Muted", "DarkMode"})
+    for (const char* key : {"SmartThanos", "Muted", "DarkMode", "ComputerSeats"})
         EXPECT_TRUE(runtime.Prefs().HasKey(key)) << key;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -245,7 +247,10 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     EXPECT_EQ(clock.image->sprite, "PanelDark") << "its plate";
     EXPECT_EQ(Named(*second, "BackgroundShade").image->sprite, kShadeSprite);
     EXPECT_EQ(Named(*second, "ThorButton").image->color, kWhite) << "drawn for either look";
-    EXPECT_EQ(Named(*second, "ThorPointText").text->color, kWhite) << "on its plate";
+    // A hero's numbers keep the hero's yellow, light enough for the dark plate.
+    const Color thor = Named(*second, "ThorPointText").text->color;
+    EXPECT_GT(std::min(thor.r, thor.g), thor.b + 0.3f) << "yellow on its plate";
+    EXPECT_GT(thor.r, 0.9f) << "not the deep shade of the light look's plate";
     EXPECT_EQ(Named(*second, "ThorStatsPlate").image->sprite, "PanelDark");
     EXPECT_EQ(Named(*second, "HomeButton").image->sprite, "ButtonDark");
     EXPECT_EQ(Named(*second, "HomeButton").text->color, kWhite);
@@ -254,7 +259,9 @@ TEST_F(ThemeAcrossRuns, ASecondRunStartsDarkInTheMenuAndInAnArena) {
     second->LoadSceneNow(3);
     second->Frame(1.0f / 60);
     EXPECT_EQ(Named(*second, "WinPanel").image->color, kGrey) << "Galaxian's result, hidden";
-    EXPECT_EQ(Named(*second, "ThorScoreText").text->color, kWhite);
+    const Color galaxianThor = Named(*second, "ThorScoreText").text->color;
+    EXPECT_GT(std::min(galaxianThor.r, galaxianThor.g), galaxianThor.b + 0.3f) << "Thor's yellow";
+    EXPECT_EQ(Named(*second, "ThorScoreText").image->sprite, "PanelDark") << "on the dark plate";
 }
 
 TEST(ThemeDump, TheStateDumpSaysTheLookAsRead) {

@@ -74,8 +74,10 @@ TEST_F(BallRally, APaddleSendsTheBallOffAtTheAngleOfTheHitAndEveryHitAddsPoint56
                              : Paddle(Hero::Captain);
     Throw(ball, {inner.Position().x - 1.5f, paddleY + aboveCentre}, {4, 0});
     ASSERT_TRUE(StepToBounce(ball));
-    const float f = BallMiirorScript::HitFactor(XY(ball.Position()), XY(inner.Position()), 1.3f);
-    EXPECT_NEAR(f, aboveCentre / 1.3f, 0.03f) << "struck where it was aimed";
+    const Rect paddle = inner.ColliderBounds();
+    const float height = paddle.max.y - paddle.min.y;
+    const float f = BallMiirorScript::HitFactor(XY(ball.Position()), XY(inner.Position()), height);
+    EXPECT_NEAR(f, aboveCentre / height, 0.03f) << "struck where it was aimed";
     const float n = std::sqrt(f * f + 1);
     EXPECT_NEAR(ball.Velocity().x, -1 / n * 4.2f * 1.4f, 1e-3f);
     EXPECT_NEAR(ball.Velocity().y, f / n * 4.2f * 1.4f, 1e-3f);
@@ -90,10 +92,10 @@ TEST_F(BallRally, TheEdgesGiveBackEveryBounceAtFullSpeedHowEverShallow) {
     // Steep, the serve's 45 degrees, and shallower than the physics engine would bounce by
     // default; at the top and at the bottom.
     const Bounce bounces[] = {
-        {{-1, 2.3f}, {0.5f, 4}},
-        {{-1, -2.3f}, {3, -3}},
-        {{-1, 2.5f}, {4, 0.3f}},
-        {{-3, -2.6f}, {4, -0.1f}},
+        {{-1, 2.0f}, {0.5f, 4}},
+        {{-1, -2.0f}, {3, -3}},
+        {{-1, 2.2f}, {4, 0.3f}},
+        {{-3, -2.25f}, {4, -0.1f}},
     };
     for (const Bounce& bounce : bounces) {
         SCOPED_TRACE(std::to_string(bounce.velocity.x) + ", " + std::to_string(bounce.velocity.y));

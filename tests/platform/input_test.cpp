@@ -38,6 +38,48 @@ TEST(Input, LatchesOncePerFrame) {
     EXPECT_FALSE(input.BackPressed());
 }
 
+TEST(Input, AButtonTakenOverAnswersOnlyToItsProgramUntilReturned) {
+    Input input;
+    input.SetHeld("Jump2", true);  // a finger already on it
+    input.BeginFrame();
+    input.TakeOver("Jump2");
+    input.BeginFrame();
+    EXPECT_TRUE(input.TakenOver("Jump2"));
+    EXPECT_FALSE(input.Held("Jump2")) << "taken over, it starts up";
+    EXPECT_TRUE(input.Released("Jump2"));
+
+    // Devices are set aside; the program's reports latch like any other.
+    input.SetHeld("Jump2", false);
+    input.SetHeld("Jump2", true);
+    input.BeginFrame();
+    EXPECT_FALSE(input.Pressed("Jump2"));
+    input.Drive("Jump2", true);
+    input.BeginFrame();
+    EXPECT_TRUE(input.Pressed("Jump2"));
+    EXPECT_TRUE(input.Held("Jump2"));
+    input.Drive("Jump2", false);
+    input.Drive("Jump2", true);
+    input.BeginFrame();
+    EXPECT_TRUE(input.Pressed("Jump2") && input.Released("Jump2")) << "a tap between frames";
+
+    // A program cannot reach a button it did not take, and others keep their devices.
+    input.Drive("Jump3", true);
+    input.SetHeld("Jump", true);
+    input.BeginFrame();
+    EXPECT_FALSE(input.Held("Jump3"));
+    EXPECT_TRUE(input.Held("Jump"));
+
+    // Given back, the button reads as its devices hold it now: the finger is still down.
+    input.Drive("Jump2", false);
+    input.ReturnAll();
+    input.BeginFrame();
+    EXPECT_FALSE(input.TakenOver("Jump2"));
+    EXPECT_TRUE(input.Held("Jump2"));
+    input.Drive("Jump2", false);
+    input.BeginFrame();
+    EXPECT_TRUE(input.Held("Jump2")) << "the program's reports no longer count";
+}
+
 class Clicks : public test::SceneFixture {
   protected:
     void SetUp() override {

@@ -42,6 +42,28 @@ TEST(Random, FloatRangesIncludeBothEndsAndReplayFromASeed) {
     EXPECT_NE(Random(8).NextBits(), Random(7).NextBits());
 }
 
+TEST(Random, AForkLeavesItsParentUntouchedAndReplaysFromTheSameState) {
+    Random parent(9);
+    Random twin(9);
+    parent.Range(0, 10);
+    twin.Range(0, 10);
+    Random fork = parent.Fork(1);
+    Random again = twin.Fork(1);
+    Random other = parent.Fork(2);
+    int sameAsParent = 0;
+    int sameAsOther = 0;
+    for (int i = 0; i < 64; ++i) {
+        const std::uint32_t bits = fork.NextBits();
+        ASSERT_EQ(bits, again.NextBits());
+        const std::uint32_t fromParent = parent.NextBits();
+        ASSERT_EQ(fromParent, twin.NextBits()) << "forking moved the parent's draws";
+        sameAsParent += bits == fromParent;
+        sameAsOther += bits == other.NextBits();
+    }
+    EXPECT_LT(sameAsParent, 2);
+    EXPECT_LT(sameAsOther, 2);
+}
+
 TEST(Camera, VisibleWorldFollowsTheScreenShape) {
     Camera camera;
     const Screen wide{1920, 1080};

@@ -66,7 +66,7 @@ class OpenArena {
         std::vector<SceneObject*> found;
         for (SceneObject* object : runtime.ObjectsInHierarchyOrder()) {
             if (object->image && object->image->backdrop) continue;
-            if (object->Get<UIModeResolver>()) continue;
+            if (object->Get<UIModeResolver>() && !object->Parent()) continue;
             if (object->ui && object != root && IsUnder(object, root) == inside)
                 found.push_back(object);
         }
@@ -123,9 +123,9 @@ TEST(ArenaLayout, LabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnyShape) {
             const SceneObject* panel = open.runtime.FindByName("OverPanel");
             ASSERT_NE(panel, nullptr);
             const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-            // Four buttons with a plate of a label and four stats each, the clock, home, and two
-            // captioned counts for each of the two enemies.
-            EXPECT_EQ(hud.size(), 4u * 7 + 2 + 2 * 2 * 2);
+            // Four buttons with a plate of a label and four stats each, the clock, home, and a
+            // captioned count for each of the two enemies.
+            EXPECT_EQ(hud.size(), 4u * 7 + 2 + 2 * 2);
             ExpectApartAndOnScreen(open, hud);
         }
     }
@@ -139,7 +139,8 @@ TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnySh
         ASSERT_NE(panel, nullptr);
         // The goal banners included: they show over the field while the corners stay.
         const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2) << "buttons, labels, scores, team names, banners";
+        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2 * 2)
+            << "buttons, labels, scores, team names, banners and their names";
         ExpectApartAndOnScreen(open, hud);
     }
 }
@@ -244,13 +245,17 @@ TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
         for (const int arena : {1, 2}) {
             SCOPED_TRACE(Describe(shape, arena));
             OpenArena open(shape, arena);
-            // Everything the panel can show at once: every winner, the enemy's win, four rows.
+            // Everything the panel can show at once: every winner, the enemy's win, the tally of
+            // wins under them, four rows and the enemy's.
             SceneObject* panel = open.runtime.FindByName("OverPanel");
             panel->SetActive(true);
             open.runtime.FindByName("ThanosWinsText")->SetActive(true);
+            open.runtime.FindByName("ThanosPointText2")->SetActive(true);
+            open.runtime.FindByName("ThanosPointText2")->text->text = "99";
             for (const HeroInfo& info : kRoster) {
                 const std::string name(info.name);
                 open.runtime.FindByName("Winner" + name)->SetActive(true);
+                open.runtime.FindByName(name + "Row")->SetActive(true);
                 open.runtime.FindByName(name + "Text")->text->text =
                     arena == 1 ? ButtonCrossScript::BattleLabel(info.hero) + "99 / 99 > 99"
                                : ButtonCrossScript::CaptureLabel(info.hero) + "99";
@@ -258,9 +263,12 @@ TEST(ArenaLayout, AFullResultPanelFitsTheScreenAtAnyShape) {
             open.runtime.FindByName("ResultLayout")->Get<StackLayout>()->Arrange();
             std::vector<SceneObject*> shown;
             for (SceneObject* object : open.UiObjects(panel, true))
-                if (object->name != "ResultContent") shown.push_back(object);
-            EXPECT_EQ(shown.size(), 1u + 4 * (1 + 4) + 1 + 4 + 2)
-                << "title, winners (line, glow, picture, words), legend, rows, buttons";
+                if (object->name != "ResultContent" && object->ActiveInHierarchy())
+                    shown.push_back(object);
+            EXPECT_EQ(shown.size(), 1u + 5 * 4 + 6 + 1 + 4 * 4 + 5 + 2)
+                << "title, winners (line, glow, picture, words), the tally (row, caption, four "
+                   "counts), legend, rows (row, picture, name, label), the enemy's row (count, "
+                   "head, picture, name, caption), buttons";
             ExpectApartAndOnScreen(open, shown);
         }
     }

@@ -213,6 +213,46 @@ TEST(WindowRun, AScreenshotAfterFramesThatWereNotRedrawnShowsTheLastPicture) {
     EXPECT_TRUE(Near(picture.At(660, 200), kBackground, "beside it"));
 }
 
+/// A scene that writes a rule's chatter line and a warning, then ends the run.
+std::unique_ptr<Runtime> ChattyGame(const Options&, std::uint64_t seed,
+                                    const std::function<void(Runtime&)>& prepare) {
+    auto runtime = std::make_unique<Runtime>(PreferenceStore(), seed);
+    if (prepare) prepare(*runtime);
+    runtime->AddScene(0, "Chatty", [](Runtime& game) {
+        game.DebugLog().Write("HulkMovingDown");
+        game.DebugLog().Warn("preferences: cannot lock the file");
+        game.App().Quit();
+    });
+    return runtime;
+}
+
+TEST(WindowRun, APlayersRunPrintsWarningsAloneUnlessTheLogIsAskedFor) {
+    const struct {
+        bool log;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {false, "", "spinbrawl: preferences: cannot lock the file\n"},
+        // The renderer's line comes first.
+        {true, "\nlog: HulkMovingDown\nlog: preferences: cannot lock the file\n", ""},
+    };
+    for (const auto& c : cases) {
+        Options options;
+        options.windowWidth = 320;
+        options.windowHeight = 200;
+        options.log = c.log;
+        std::istringstream noInput;
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunWindowed(options, noInput, out, err, ChattyGame), 0) << err.str();
+        if (c.log)
+            EXPECT_TRUE(out.str().ends_with(c.out)) << out.str();
+        else
+            EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err) << "--log " << c.log;
+    }
+}
+
 TEST(WindowRun, FailuresAUserCanHitGiveAMessageAndAnExitCode) {
     const std::string script = WriteScript("short.txt", "wait 0.05\n");
     const std::string noFonts =

@@ -32,11 +32,12 @@ TEST(MatchPreferences, ReturningToTheMenuClearsOnlyTheModeKeys) {
     PreferenceStore store;
     MatchPreferences prefs(store);
     for (const char* key : {"HowManyPlayer", "ObsLao", "HardCore", "Thanos", "GalaxyPlayer",
-                            "SmartThanos", "Muted", "DarkMode"})
+                            "HowManyPeople", "SmartThanos", "Muted", "DarkMode", "ComputerSeats"})
         prefs.Write(key, 1);
     prefs.ClearModeKeys();
-    EXPECT_EQ(store.All(), (std::map<std::string, std::int32_t>{
-                               {"DarkMode", 1}, {"Muted", 1}, {"SmartThanos", 1}}));
+    EXPECT_EQ(store.All(),
+              (std::map<std::string, std::int32_t>{
+                  {"ComputerSeats", 1}, {"DarkMode", 1}, {"Muted", 1}, {"SmartThanos", 1}}));
     EXPECT_EQ(prefs.Read("HowManyPlayer"), 0);
     EXPECT_EQ(prefs.Read("DarkMode", 0), 1);
 }

@@ -333,8 +333,8 @@ void SceneRenderer::Upload(Runtime& runtime, const std::string& name, VectorText
         }
     }
     if (!made.texture && reportedMissing_.insert(name).second)
-        runtime.DebugLog().Write("cannot draw the vector sprite " + name + " (" + error +
-                                 "); drawing a plain rectangle");
+        runtime.DebugLog().Warn("cannot draw the vector sprite " + name + " (" + error +
+                                "); drawing a plain rectangle");
 }
 
 void SceneRenderer::DropStaleRasters() {
@@ -375,8 +375,8 @@ SceneRenderer::Picture SceneRenderer::SpritePicture(Runtime& runtime, const std:
     if (!usable) {
         // Once per name: a missing picture shows as a plain rectangle, and the log says why.
         if (reportedMissing_.insert(name).second)
-            runtime.DebugLog().Write("no usable sprite named " + name +
-                                     "; drawing a plain rectangle");
+            runtime.DebugLog().Warn("no usable sprite named " + name +
+                                    "; drawing a plain rectangle");
         return white_;
     }
     SpriteTexture& cached = sprites_[name];

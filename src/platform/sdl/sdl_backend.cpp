@@ -160,7 +160,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendConfig& config, std::s
 void SdlBackend::Attach(Runtime& runtime) {
     runtime.DebugLog().Write("renderer: " + window_->RendererName() + " (" +
                              window_->RendererReason() + ")");
-    if (!rasterCacheNote_.empty()) runtime.DebugLog().Write(rasterCacheNote_);
+    if (!rasterCacheNote_.empty()) runtime.DebugLog().Warn(rasterCacheNote_);
     std::string error;
     if (auto output = SdlAudioOutput::Open(runtime.Clips(), error)) {
         if (leaveSoundDeviceToExit_) {
@@ -169,10 +169,10 @@ void SdlBackend::Attach(Runtime& runtime) {
         }
         runtime.Sound().SetOutput(std::move(output));
     } else
-        runtime.DebugLog().Write("no audio device (" + error + "); the game runs silent");
+        runtime.DebugLog().Warn("no audio device (" + error + "); the game runs silent");
     if (!input_.StartControllers(error))
-        runtime.DebugLog().Write("no game controller support (" + error +
-                                 "); keyboard and touch still work");
+        runtime.DebugLog().Warn("no game controller support (" + error +
+                                "); keyboard and touch still work");
     input_.PublishKeyNames(runtime);
     applied_ = {0, 0};
     SyncScreen(runtime);

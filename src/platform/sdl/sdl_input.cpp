@@ -178,7 +178,7 @@ void SdlInput::ControllerAdded(Runtime& runtime, int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
     if (!handle) {
-        runtime.DebugLog().Write(std::string("cannot open a game controller: ") + SDL_GetError());
+        runtime.DebugLog().Warn(std::string("cannot open a game controller: ") + SDL_GetError());
         return;
     }
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));

@@ -1,0 +1,102 @@
+#include "frontend/whos_who.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/runtime.h"
+
+namespace sb {
+
+namespace {
+
+// Over the heroes (1), their shots (2) and the enemy (3), under the hit effects (6).
+constexpr int kTagOrder = 5;
+constexpr int kGlowOrder = -3;
+constexpr int kLineOrder = -2;
+constexpr float kFontSize = 0.42f;
+/// Width of one character of the display face, per unit of font size, and the plate's margin.
+constexpr float kAdvance = 0.6f;
+constexpr float kPlateMargin = 0.45f;
+constexpr float kLineWidth = 0.07f;
+constexpr float kPi = 3.14159265358979f;
+
+}  // namespace
+
+void WhosWho::Place(const Seat& seat, Mark& mark, float strength) {
+    const SceneObject* hero = seat.hero.Get();
+    const SceneObject* button = seat.button.Get();
+    const bool shown = hero && button && hero->ActiveInHierarchy() && button->ActiveInHierarchy();
+    for (ObjectHandle* piece : {&mark.glow, &mark.tag, &mark.line})
+        if (SceneObject* object = piece->Get()) object->SetActive(shown);
+    if (!shown) return;
+
+    Runtime& game = Game();
+    if (!mark.glow.Get()) {
+        SceneObject& glow = game.CreateObject(hero->name + "WhoGlow", &Object());
+        glow.sprite = SpriteDrawing{Glow, seat.colour, {1, 1}, kGlowOrder};
+        mark.glow = glow.Handle();
+        SceneObject& tag = game.CreateObject(hero->name + "WhoTag", &Object());
+        const SceneObject* corner = seat.cornerLabel.Get();
+        const std::string& label = corner && corner->text ? corner->text->text : seat.label;
+        const float width = static_cast<float>(label.size()) * kFontSize * kAdvance + kPlateMargin;
+        tag.sprite = SpriteDrawing{"", {0.05f, 0.05f, 0.08f, 0.7f}, {width, 0.62f}, kTagOrder};
+        tag.text = TextLabel{label, kFontSize, seat.colour, true};
+        tag.text->display = true;
+        mark.tag = tag.Handle();
+        // A thin bar turned along the way, so it draws like any other picture.
+        SceneObject& line = game.CreateObject(hero->name + "WhoLine", &Object());
+        line.sprite = SpriteDrawing{"", seat.colour, {kLineWidth, 0}, kLineOrder};
+        mark.line = line.Handle();
+    }
+
+    const Vec3 at = hero->Position();
+    // A slow beat, so the eye finds the mark; the clock is the game's, the same in every run.
+    const float beat = 0.5f + 0.5f * std::sin(age_ * 2 * kPi * 1.2f);
+    if (SceneObject* glow = mark.glow.Get()) {
+        glow->SetPosition(at);
+        const float size = 1.9f + 0.35f * beat;
+        glow->sprite->size = {size, size};
+        glow->sprite->color.a = strength * (0.55f + 0.25f * beat);
+    }
+    const Rect pixels = game.Ui().ScreenRect(*button);
+    const Vec2 centre{(pixels.min.x + pixels.max.x) * 0.5f, (pixels.min.y + pixels.max.y) * 0.5f};
+    const Vec2 end = game.MainCamera().ScreenToWorld(centre, game.ScreenSize());
+    const bool above = LabelTowardsButton ? end.y > at.y : at.y <= 0;
+    if (SceneObject* tag = mark.tag.Get()) {
+        tag->SetPosition({at.x, at.y + (above ? LabelDistance : -LabelDistance), 0});
+        tag->sprite->color.a = 0.7f * strength;
+        tag->text->color.a = strength;
+    }
+    if (SceneObject* line = mark.line.Get()) {
+        // To the rim of the round button, not under it.
+        const Vec2 rim = game.MainCamera().ScreenToWorld(
+            {centre.x, centre.y + (pixels.max.y - pixels.min.y) * 0.5f}, game.ScreenSize());
+        const float radius = std::abs(rim.y - end.y);
+        const Vec2 away{at.x - end.x, at.y - end.y};
+        const float length = std::hypot(away.x, away.y);
+        const Vec2 stop = length > radius ? end + away * (radius / length) : end;
+        const Vec2 way{stop.x - at.x, stop.y - at.y};
+        line->SetPosition({(at.x + stop.x) * 0.5f, (at.y + stop.y) * 0.5f, 0});
+        line->SetRotation(std::atan2(-way.x, way.y) * 180 / kPi);
+        line->sprite->size = {kLineWidth, std::hypot(way.x, way.y)};
+        line->sprite->color.a = 0.75f * strength;
+    }
+}
+
+void WhosWho::OnAfterFrame() {
+    if (gone_) return;
+    age_ += Game().Time().deltaTime;
+    const float strength = std::clamp(1 - (age_ - kHoldSeconds) / kFadeSeconds, 0.0f, 1.0f);
+    if (strength <= 0) {
+        for (Mark& mark : marks_)
+            for (ObjectHandle* piece : {&mark.glow, &mark.tag, &mark.line})
+                if (SceneObject* object = piece->Get()) object->Destroy();
+        marks_.clear();
+        gone_ = true;
+        return;
+    }
+    marks_.resize(Seats.size());
+    for (std::size_t i = 0; i < Seats.size(); ++i) Place(Seats[i], marks_[i], strength);
+}
+
+}  // namespace sb
