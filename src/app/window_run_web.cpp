@@ -17,6 +17,24 @@
 #include "settings/hero_roster.h"
 #include "settings/scene_catalogue.h"
 
+// What the game tells the page (web/index.html); each does nothing where the page has no use
+// for it.
+// clang-format off
+EM_JS(void, PageSceneShown, (int index), {
+    if (Module.spinbrawlScene) Module.spinbrawlScene(index);
+});
+EM_JS(void, PageDrawn, (), {
+    if (Module.spinbrawlDrawn) Module.spinbrawlDrawn();
+});
+EM_JS(void, PageFailed, (const char* message), {
+    if (Module.spinbrawlFailed) Module.spinbrawlFailed(UTF8ToString(message));
+});
+// A tab of its own that gets no handle on the game's page.
+EM_JS(void, PageOpenTab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+// clang-format on
+
 // The game in a web page. The browser calls one frame per display refresh (never a loop of our
 // own, which would freeze the page); the page (web/index.html) sizes the canvas, turns the
 // browser's back into the back key, unlocks sound at the first touch and keeps preferences in
@@ -88,11 +106,7 @@ bool ReportScene(BrowserGame& browser) {
     const int index = browser.runtime->ActiveSceneIndex();
     if (index == browser.sceneShown) return false;
     browser.sceneShown = index;
-    EM_ASM(
-        {
-            if (Module.spinbrawlScene) Module.spinbrawlScene($0);
-        },
-        index);
+    PageSceneShown(index);
     return true;
 }
 
@@ -116,9 +130,7 @@ void Frame() {
         backend.Present();
         if (!browser.drawn) {
             browser.drawn = true;
-            EM_ASM({
-                if (Module.spinbrawlDrawn) Module.spinbrawlDrawn();
-            });
+            PageDrawn();
         } else {
             // The sounds are made once the menu is on screen, before anyone can press a button.
             runtime.Clips().Settle();
@@ -153,18 +165,8 @@ int RunWindowed(const Options& options, std::istream&, std::ostream& out, std::o
         err << "spinbrawl: the page already runs the game\n";
         return 1;
     }
-    std::string error;
     auto browser = std::make_unique<BrowserGame>();
-    browser->backend = SdlBackend::Open(MakeConfig(options), error);
-    if (!browser->backend) {
-        err << "spinbrawl: " << error << '\n';
-        EM_ASM(
-            {
-                if (Module.spinbrawlFailed) Module.spinbrawlFailed(UTF8ToString($0));
-            },
-            error.c_str());
-        return 1;
-    }
+    // The game is made before the window, while the page warms WebGL up (web/index.html).
     const std::uint64_t seed =
         options.seed.value_or(static_cast<std::uint64_t>(emscripten_get_now() * 1000));
     // The log goes to the page's console; `out` outlives the page's game (it is std::cout).
@@ -173,14 +175,17 @@ int RunWindowed(const Options& options, std::istream&, std::ostream& out, std::o
             [&out](const std::string& line) { out << "log: " << line << std::endl; });
         // The quiz opens in a tab of its own that gets no handle on this page.
         runtime.App().SetUrlLauncher([](const std::string& url) {
-            return EM_ASM_INT(
-                       {
-                           window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
-                           return 1;
-                       },
-                       url.c_str()) != 0;
+            PageOpenTab(url.c_str());
+            return true;
         });
     });
+    std::string error;
+    browser->backend = SdlBackend::Open(MakeConfig(options), error);
+    if (!browser->backend) {
+        err << "spinbrawl: " << error << '\n';
+        PageFailed(error.c_str());
+        return 1;
+    }
     browser->backend->Attach(*browser->runtime);
     browser->runtime->LoadSceneNow(BuildIndex(SceneIndex::MainMenu));
     game = browser.release();
