@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as a script for the real game. Every input must either be refused
-// with "FILE:LINE: message" and exit code 2, or play (a few seconds of game time at most) to exit
+// with "FILE:LINE: message" and exit code 2, or play (a second of game time at most) to exit
 // code 0 with every dump a valid JSON object; anything else, or a crash, is a finding.
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +12,9 @@
 
 namespace {
 
-// Two seconds of game time: enough to load scenes, click and fire, cheap enough per input.
-constexpr std::uint64_t kFrameLimit = 120;
+// One second of game time: enough to load scenes, click and fire, and cheap enough that a short
+// run tries thousands of inputs (setting up a game and loading its scenes costs more).
+constexpr std::uint64_t kFrameLimit = 60;
 
 bool WellFormed(const std::string& out) {
     std::istringstream lines(out);

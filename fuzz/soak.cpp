@@ -245,7 +245,7 @@ RunResult SoakOne(const Settings& settings, std::uint64_t seed, std::size_t mode
         const auto play = [&](const std::string& line) {
             text += line + "\n";
             std::istringstream piece(line + "\n");
-            if (!runner.Read(piece) || runner.Play() != 0) result.ok = false;
+            if (runner.Run(piece) != 0) result.ok = false;
         };
         for (const std::string& line : maker.Opening(mode)) play(line);
         while (result.ok && !runner.Finished() && runner.FramesPlayed() < budget)

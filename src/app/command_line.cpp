@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace sb {
@@ -18,7 +19,12 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     const auto x = text.find('x');
     if (x == std::string_view::npos) return false;
     return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
-           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+           width > 0 && height > 0;
+}
+
+bool FitsAWindow(int width, int height) {
+    return (width <= kMaxWindowLongSide && height <= kMaxWindowShortSide) ||
+           (width <= kMaxWindowShortSide && height <= kMaxWindowLongSide);
 }
 
 }  // namespace
@@ -69,9 +75,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.log = true;
         } else if (arg == "--script") {
             if (!value(text)) break;
+            if (text.empty()) {
+                parsed.error = "--script needs a file name, or - for standard input";
+                break;
+            }
             o.script = text;
         } else if (arg == "--screenshot") {
             if (!value(text)) break;
+            if (text.empty()) {
+                parsed.error = "--screenshot needs a file name";
+                break;
+            }
             o.screenshot = text;
         } else if (arg == "--renderer") {
             if (!value(text)) break;
@@ -95,6 +109,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (!value(text)) break;
             if (!ParseSize(text, o.windowWidth, o.windowHeight)) {
                 parsed.error = "--window needs WIDTHxHEIGHT, not '" + std::string(text) + "'";
+                break;
+            }
+            if (!FitsAWindow(o.windowWidth, o.windowHeight)) {
+                parsed.error = "--window " + std::string(text) +
+                               " is larger than a window can be (at most " +
+                               std::to_string(kMaxWindowLongSide) + "x" +
+                               std::to_string(kMaxWindowShortSide) + ", either way up)";
                 break;
             }
         } else {

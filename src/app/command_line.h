@@ -6,6 +6,11 @@
 
 namespace sb {
 
+/// Largest window a run may ask for, in pixels, either way up: an 8K display. The renderer
+/// needs about 16 bytes a pixel, so this bounds a window's memory near 550 MB.
+inline constexpr int kMaxWindowLongSide = 7680;
+inline constexpr int kMaxWindowShortSide = 4320;
+
 /// What the command line asked for.
 struct Options {
     bool help = false;

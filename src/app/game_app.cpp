@@ -1,13 +1,12 @@
 #include "app/game_app.h"
 
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <system_error>
 
 #include "app/script_runner.h"
+#include "app/script_source.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "scenes/game_art.h"
@@ -31,7 +30,7 @@ std::string SourceName(const Options& options) {
     return options.script == "-" ? "<stdin>" : options.script;
 }
 
-int RunOptions(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunOptions(const Options& options, ScriptSource& in, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << Usage();
         return 0;
@@ -41,14 +40,14 @@ int RunOptions(const Options& options, std::istream& in, std::ostream& out, std:
         return 0;
     }
     if (options.headless) {
-        if (options.script == "-") return RunHeadless(options, in, out, err);
-        std::ifstream file;
+        std::unique_ptr<ScriptSource> file;
         std::string error;
-        if (!OpenScriptFile(options.script, file, error)) {
+        ScriptSource* script = OpenScript(options, in, file, error);
+        if (!script) {
             err << "spinbrawl: " << error << '\n';
-            return 2;
+            return ScriptRunner::kBadScript;
         }
-        return RunHeadless(options, file, out, err);
+        return RunHeadless(options, *script, out, err);
     }
 #ifdef SPINBRAWL_HAS_WINDOW
     return RunWindowed(options, in, out, err);
@@ -77,26 +76,15 @@ std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
     RegisterScenes(*runtime);
     // Read and made once for the whole run; a missing picture is a log line and a placeholder.
     RegisterGameArt(*runtime);
-    RegisterGameSounds(*runtime);
+    if (!options.headless) RegisterGameSounds(*runtime);
     return runtime;
 }
 
-bool OpenScriptFile(const std::string& path, std::ifstream& file, std::string& error) {
-    std::error_code failure;
-    // A directory opens as a stream that simply has no lines, which would pass for an empty
-    // script.
-    if (std::filesystem::is_directory(path, failure)) {
-        error = "cannot read script " + path + ": it is a directory";
-        return false;
-    }
-    errno = 0;
-    file.open(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read script " + path +
-                (errno != 0 ? ": " + std::generic_category().message(errno) : std::string());
-        return false;
-    }
-    return true;
+ScriptSource* OpenScript(const Options& options, ScriptSource& in,
+                         std::unique_ptr<ScriptSource>& file, std::string& error) {
+    if (options.script == "-") return &in;
+    file = FileScriptSource::Open(options.script, error);
+    return file.get();
 }
 
 HeadlessGame::HeadlessGame(const Options& options, std::ostream& out, std::ostream& err)
@@ -111,13 +99,19 @@ HeadlessGame::HeadlessGame(const Options& options, std::ostream& out, std::ostre
 
 HeadlessGame::~HeadlessGame() = default;
 
-int RunHeadless(const Options& options, std::istream& script, std::ostream& out,
+int RunHeadless(const Options& options, ScriptSource& script, std::ostream& out,
                 std::ostream& err) {
     HeadlessGame game(options, out, err);
     return game.Runner().Run(script);
 }
 
-int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+int RunHeadless(const Options& options, std::istream& script, std::ostream& out,
+                std::ostream& err) {
+    StreamScriptSource source(script);
+    return RunHeadless(options, source, out, err);
+}
+
+int RunProgram(int argc, const char* const* argv, ScriptSource& in, std::ostream& out,
                std::ostream& err, bool endsProcess) {
     ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     parsed.options.endsProcess = endsProcess;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -14,16 +13,19 @@ namespace sb {
 class HeadlessBackend;
 class Runtime;
 class ScriptRunner;
+class ScriptSource;
 
-/// A runtime with the game's scenes registered, seeded and with its preference store opened.
-/// The store's complaints about a bad file go to the runtime's log, so call this after the
-/// log's sinks are in place (`prepareLog` runs first).
+/// A runtime with the game's scenes registered, seeded and with its preference store opened;
+/// its sounds are made unless `options.headless` (nothing would play them). The store's
+/// complaints about a bad file go to the runtime's log, so call this after the log's sinks are
+/// in place (`prepareLog` runs first).
 std::unique_ptr<Runtime> MakeGame(const Options& options, std::uint64_t seed,
                                   const std::function<void(Runtime&)>& prepareLog = {});
 
-/// Opens the script named by `--script` (not "-", which is standard input). False, with the
-/// reason in `error`, when it is missing, unreadable or a directory.
-bool OpenScriptFile(const std::string& path, std::ifstream& file, std::string& error);
+/// The script `options.script` names: standard input (`in`) for "-", else the file, opened
+/// into `file`. Nullptr, with the reason in `error`, when the file cannot be read.
+ScriptSource* OpenScript(const Options& options, ScriptSource& in,
+                         std::unique_ptr<ScriptSource>& file, std::string& error);
 
 /// A game played by a script without window or sound, set up exactly as `--headless --script`
 /// plays it: class-wide game state reset, the preference store of `options`, log lines and
@@ -47,13 +49,14 @@ class HeadlessGame {
 };
 
 /// `spinbrawl --headless --script ...`: plays the script, writing dumps and log lines to `out`.
-/// Returns the process exit code.
+/// Returns the process exit code (see ScriptRunner::Run).
+int RunHeadless(const Options& options, ScriptSource& script, std::ostream& out, std::ostream& err);
 int RunHeadless(const Options& options, std::istream& script, std::ostream& out, std::ostream& err);
 
-/// The whole program after argument parsing: usage, version, headless or windowed run. An
-/// exception that escapes the game is reported on `err` with exit code 70, never left to
-/// terminate the program. `endsProcess`: see Options::endsProcess.
-int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+/// The whole program after argument parsing: usage, version, headless or windowed run, with
+/// `in` as standard input. An exception that escapes the game is reported on `err` with exit
+/// code 70, never left to terminate the program. `endsProcess`: see Options::endsProcess.
+int RunProgram(int argc, const char* const* argv, ScriptSource& in, std::ostream& out,
                std::ostream& err, bool endsProcess = false);
 
 }  // namespace sb

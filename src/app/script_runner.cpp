@@ -1,12 +1,14 @@
 #include "app/script_runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/json_number.h"
 #include "platform/runtime.h"
@@ -47,88 +49,15 @@ std::vector<std::string> SplitWords(const std::string& text) {
     return words;
 }
 
-/// Hands out a script's lines, holding no more than one line and a buffer: a line past the
-/// limit is refused before it is read whole, and lines are counted in 64 bits.
-class LineReader {
-  public:
-    enum class Status { Line, End, TooLong, Unreadable };
-
-    explicit LineReader(std::istream& in) : in_(in) {}
-
-    Status Next(std::string& line) {
-        line.clear();
-        bool started = false;
-        for (;;) {
-            if (begin_ == end_ && !Fill()) {
-                if (unreadable_) return Status::Unreadable;
-                if (!started) return Status::End;
-                ++number_;  // the last line, without a newline
-                return Status::Line;
-            }
-            const char* start = buffer_.data() + begin_;
-            if (!started) {
-                // Runs of empty lines go in bulk (strspn stops at the terminator Fill writes),
-                // so a padded script costs no more than its bytes.
-                const std::size_t empty = std::strspn(start, "\n");
-                if (empty > 0) {
-                    number_ += empty;
-                    begin_ += empty;
-                    continue;
-                }
-            }
-            const std::size_t available = end_ - begin_;
-            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', available));
-            const std::size_t take =
-                newline ? static_cast<std::size_t>(newline - start) : available;
-            if (line.size() + take > ScriptRunner::kMaxLineBytes) {
-                ++number_;
-                return Status::TooLong;
-            }
-            line.append(start, take);
-            started = true;
-            begin_ += take;
-            if (newline) {
-                ++begin_;
-                ++number_;
-                return Status::Line;
-            }
-        }
-    }
-
-    /// The number of the line last handed out or refused.
-    std::uint64_t Number() const { return number_; }
-
-  private:
-    static constexpr std::size_t kChunk = 1 << 16;
-
-    bool Fill() {
-        in_.read(buffer_.data(), kChunk);
-        const std::streamsize got = in_.gcount();
-        if (got <= 0) {
-            unreadable_ = in_.bad();
-            return false;
-        }
-        begin_ = 0;
-        end_ = static_cast<std::size_t>(got);
-        buffer_[end_] = '\0';
-        return true;
-    }
-
-    std::istream& in_;
-    std::vector<char> buffer_ = std::vector<char>(kChunk + 1);
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    std::uint64_t number_ = 0;
-    bool unreadable_ = false;
-};
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(Runtime& runtime, std::ostream& out, std::ostream& err,
                            std::string sourceName)
     : runtime_(runtime), out_(out), err_(err), sourceName_(std::move(sourceName)) {
-    runtime_.DebugLog().AddSink(
-        [this](const std::string& line) { out_ << "log: " << line << '\n'; });
+    runtime_.DebugLog().AddSink([this](const std::string& line) {
+        out_ << "log: " << line << '\n';
+        CheckOutput();
+    });
 }
 
 const std::vector<std::string>& ScriptRunner::ButtonNames() {
@@ -211,8 +140,19 @@ bool ScriptRunner::Parse(const std::string& text, std::uint64_t line, Command& o
     if (out.verb == "screen") {
         if (!expect(2, "a width and a height in pixels")) return false;
         if (!ParseWhole(out.args[0], out.width) || !ParseWhole(out.args[1], out.height) ||
-            out.width <= 0 || out.height <= 0 || out.width > 16384 || out.height > 16384) {
+            out.width <= 0 || out.height <= 0 || out.width > kMaxScreenSide ||
+            out.height > kMaxScreenSide) {
             Fail(line, "bad screen size '" + out.args[0] + " " + out.args[1] + "'");
+            return false;
+        }
+        const auto fits = [&](int across, int up) {
+            return out.width <= across && out.height <= up;
+        };
+        if (!fits(longSide_, shortSide_) && !fits(shortSide_, longSide_)) {
+            Fail(line, "screen size " + out.args[0] + " x " + out.args[1] +
+                           " is larger than this window can draw (at most " +
+                           std::to_string(longSide_) + " x " + std::to_string(shortSide_) +
+                           ", either way up)");
             return false;
         }
         return true;
@@ -221,71 +161,111 @@ bool ScriptRunner::Parse(const std::string& text, std::uint64_t line, Command& o
     return false;
 }
 
-bool ScriptRunner::Read(std::istream& script) {
-    std::vector<Command> commands;
-    LineReader reader(script);
-    std::string text;
-    for (;;) {
-        const LineReader::Status status = reader.Next(text);
-        if (status == LineReader::Status::End) break;
-        if (status == LineReader::Status::TooLong) {
-            Fail(reader.Number(), "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
-            return false;
-        }
-        if (status == LineReader::Status::Unreadable) {
-            err_ << sourceName_ << ": cannot be read past line " << reader.Number() << '\n';
-            return false;
-        }
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        Command command;
-        if (!Parse(text, reader.Number(), command)) return false;
-        if (!command.verb.empty()) commands.push_back(std::move(command));
+int ScriptRunner::Run(ScriptSource& script) {
+    while (Step(script)) {
     }
-    queued_.insert(queued_.end(), std::make_move_iterator(commands.begin()),
-                   std::make_move_iterator(commands.end()));
-    return true;
+    if (code_ == kPlayed) Flush();
+    return code_;
+}
+
+int ScriptRunner::Run(std::istream& script) {
+    StreamScriptSource source(script);
+    return Run(source);
 }
 
 bool ScriptRunner::Finished() const {
     return quit_ || runtime_.App().QuitRequested();
 }
 
-int ScriptRunner::Play() {
+bool ScriptRunner::Step(ScriptSource& script) {
     if (runtime_.ActiveSceneIndex() < 0) runtime_.LoadSceneNow(0);
-    const std::vector<Command> commands = std::move(queued_);
-    queued_.clear();
-    for (const Command& command : commands) {
-        if (Finished()) break;
-        if (!Execute(command)) return 2;
+    for (;;) {
+        if (framesLeft_ > 0) {
+            if (!runtime_.App().QuitRequested() && framesPlayed_ < frameLimit_) {
+                runtime_.Frame(kFrameSeconds);
+                ++framesPlayed_;
+                --framesLeft_;
+                if (frameHook_) frameHook_();
+                if (framesLeft_ == 0) EndCommand();
+                return true;
+            }
+            EndCommand();
+        }
+        if (code_ != kPlayed || Finished()) return false;
+        // Everything so far is out before the runner waits: a driver may be waiting for it.
+        if (!Flush()) return false;
+        std::string text;
+        switch (script.Next(text)) {
+            case ScriptSource::Status::Line:
+                break;
+            case ScriptSource::Status::End:
+                return false;
+            case ScriptSource::Status::TooLong:
+                Fail(script.Number(),
+                     "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+                code_ = kBadScript;
+                return false;
+            case ScriptSource::Status::Unreadable:
+                err_ << sourceName_ << ": cannot be read"
+                     << (script.Number() > 0 ? " past line " + std::to_string(script.Number())
+                                             : std::string())
+                     << (script.Error() != 0
+                             ? ": " + std::generic_category().message(script.Error())
+                             : std::string())
+                     << '\n';
+                code_ = kBadScript;
+                return false;
+        }
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        Command command;
+        if (!Parse(text, script.Number(), command) ||
+            (!command.verb.empty() && !Execute(command))) {
+            code_ = kBadScript;
+            return false;
+        }
     }
-    out_.flush();
-    return 0;
 }
 
-void ScriptRunner::Advance(long long frames) {
-    for (long long i = 0;
-         i < frames && !runtime_.App().QuitRequested() && framesPlayed_ < frameLimit_; ++i) {
-        runtime_.Frame(kFrameSeconds);
-        ++framesPlayed_;
-        if (frameHook_) frameHook_();
+void ScriptRunner::EndCommand() {
+    framesLeft_ = 0;
+    if (!releaseAfter_.empty()) runtime_.Controls().SetHeld(releaseAfter_, false);
+    releaseAfter_.clear();
+}
+
+void ScriptRunner::CheckOutput() {
+    if (outputError_ < 0 && !out_) outputError_ = errno;
+}
+
+bool ScriptRunner::Flush() {
+    errno = 0;
+    out_.flush();
+    CheckOutput();
+    if (outputError_ < 0) return true;
+    if (code_ == kPlayed) {
+        err_ << "spinbrawl: cannot write the output"
+             << (outputError_ != 0 ? ": " + std::generic_category().message(outputError_)
+                                   : std::string())
+             << "; the run stops\n";
+        code_ = kOutputFailed;
     }
+    return false;
 }
 
 bool ScriptRunner::Execute(const Command& c) {
     Input& input = runtime_.Controls();
     if (c.verb == "wait" || c.verb == "frames") {
-        Advance(c.count);
+        framesLeft_ = c.count;
     } else if (c.verb == "hold") {
         input.SetHeld(c.args[0], true);
     } else if (c.verb == "release") {
         input.SetHeld(c.args[0], false);
     } else if (c.verb == "tap") {
         input.SetHeld(c.args[0], true);
-        Advance(1);
-        input.SetHeld(c.args[0], false);
+        framesLeft_ = 1;
+        releaseAfter_ = c.args[0];
     } else if (c.verb == "back") {
         input.PressBack();
-        Advance(1);
+        framesLeft_ = 1;
     } else if (c.verb == "click") {
         SceneObject* target = nullptr;
         for (SceneObject* object : runtime_.ObjectsInHierarchyOrder()) {
@@ -300,7 +280,7 @@ bool ScriptRunner::Execute(const Command& c) {
             return false;
         }
         runtime_.Ui().QueueClick(*target);
-        Advance(1);
+        framesLeft_ = 1;
     } else if (c.verb == "pref") {
         runtime_.Prefs().SetInt(c.args[0], c.number);
     } else if (c.verb == "unpref") {
@@ -311,6 +291,7 @@ bool ScriptRunner::Execute(const Command& c) {
         runtime_.ScreenSize() = {c.width, c.height};
     } else if (c.verb == "dump") {
         out_ << Dump() << '\n';
+        CheckOutput();
     } else if (c.verb == "quit") {
         quit_ = true;
     }

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <ostream>
 
 #include "app/fast_draw_gate.h"
 #include "app/frame_pacer.h"
 #include "app/game_app.h"
+#include "app/screenshot.h"
 #include "app/script_runner.h"
+#include "app/script_source.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "settings/hero_roster.h"
@@ -66,26 +67,26 @@ void PlayLoop(SdlBackend& backend, Runtime& runtime) {
 
 }  // namespace
 
-int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunWindowed(const Options& options, ScriptSource& in, std::ostream& out, std::ostream& err) {
     return RunWindowed(options, in, out, err, MakeGame);
 }
 
-int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std::ostream& err,
+int RunWindowed(const Options& options, ScriptSource& in, std::ostream& out, std::ostream& err,
                 const GameFactory& makeGame) {
-    std::ifstream file;
-    std::istream* script = nullptr;
-    if (options.script == "-") {
-        script = &in;
-    } else if (!options.script.empty()) {
-        std::string error;
-        if (!OpenScriptFile(options.script, file, error)) {
+    std::unique_ptr<ScriptSource> file;
+    ScriptSource* script = nullptr;
+    std::string error;
+    if (!options.script.empty()) {
+        script = OpenScript(options, in, file, error);
+        if (!script) {
             err << "spinbrawl: " << error << '\n';
-            return 2;
+            return ScriptRunner::kBadScript;
         }
-        script = &file;
+        // SDL would turn them into a request to quit, and the run would end as if the script
+        // had: without its handlers they end the process, as in a headless run.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
 
-    std::string error;
     std::unique_ptr<SdlBackend> backend = SdlBackend::Open(MakeConfig(options), error);
     if (!backend) {
         err << "spinbrawl: " << error << '\n';
@@ -101,6 +102,7 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
         if (script) {
             runner = std::make_unique<ScriptRunner>(
                 game, out, err, options.script == "-" ? "<stdin>" : options.script);
+            runner->SetScreenLimit(kMaxWindowLongSide, kMaxWindowShortSide);
             // A script is a test or a demo: an address it opens is logged, never launched.
             Log& log = game.DebugLog();
             game.App().SetUrlLauncher([&log](const std::string& url) {
@@ -120,12 +122,15 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
     backend->Attach(*runtime);
 
     int code = 0;
+    bool closed = false;
     if (runner) {
         FramePacer scriptPacer(1 / kScriptFrameSeconds);
         FastDrawGate fastDraw(Seconds(), kScriptFrameSeconds);
         runner->SetFrameHook([&] {
             // The script alone plays; keys and fingers would make a run differ from the next.
+            const bool quitting = runtime->App().QuitRequested();
             backend->PumpEvents(*runtime, false);
+            closed = closed || (!quitting && runtime->App().QuitRequested());
             backend->SyncScreen(*runtime);
             if (options.fast) {
                 // Drawing every frame would cost most of the time; the screen only needs to move.
@@ -140,6 +145,10 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
             scriptPacer.EndFrame();
         });
         code = runner->Run(*script);
+        if (code == 0 && closed) {
+            err << "spinbrawl: the window was closed before the script ended\n";
+            code = 1;
+        }
     } else {
         runtime->LoadSceneNow(0);
         PlayLoop(*backend, *runtime);
@@ -148,9 +157,9 @@ int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std
     if (!options.screenshot.empty() && code == 0) {
         // Nothing changed since the last frame was drawn, so drawing it again gives that frame.
         backend->Draw(*runtime);
-        if (!backend->SaveScreenshot(options.screenshot, error)) {
-            err << "spinbrawl: cannot write screenshot " << options.screenshot << ": " << error
-                << '\n';
+        error = WriteScreenshot(backend->Window().Renderer(), options.screenshot);
+        if (!error.empty()) {
+            err << "spinbrawl: " << error << '\n';
             code = 1;
         }
     }

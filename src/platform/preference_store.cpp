@@ -24,13 +24,14 @@ namespace {
 
 constexpr const char* kFileName = "prefs.json";
 constexpr const char* kLockName = "prefs.json.lock";
-// Every temporary file starts so. Writers create them only while holding the lock, so one found
-// by a lock holder was left by a writer that died; the old fixed name is covered too.
+// Writers make their temporary files only while holding the lock, so one found by a lock
+// holder was left by a writer that died.
 constexpr const char* kTemporaryPrefix = "prefs.json.tmp";
 // As the kernel's own limit on links followed in one lookup.
 constexpr int kMaxLinkHops = 40;
 // Bad files kept side by side; a directory holding this many has a problem no number solves.
 constexpr int kMaxSetAside = 10000;
+constexpr const char* kInMemory = "settings are kept in memory only until the game ends";
 
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
@@ -88,24 +89,59 @@ fs::path FollowLinks(fs::path path, int& error) {
     return {};
 }
 
+/// "a directory", "a FIFO", ... for a file type in a log line.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 struct FileText {
-    bool exists = false;
+    enum class Kind {
+        Missing,
+        /// A regular file, read to its end unless `error` says otherwise.
+        Regular,
+        /// Anything else (`mode` says what): never read, never touched.
+        Special,
+        /// Could not be opened (`error`, for one a permission): left alone.
+        Closed,
+    };
+    Kind kind = Kind::Missing;
     int error = 0;
+    mode_t mode = 0;
     std::string text;
 };
 
 FileText ReadFile(const fs::path& path) {
     FileText file;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The path is the end of any links already; one put there since is not followed. Opening a
+    // FIFO without O_NONBLOCK would wait for a writer, and a device is refused before a read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        file.exists = errno != ENOENT && errno != ENOTDIR;
         file.error = errno;
+        struct stat info {};
+        if (file.error == ENOENT || file.error == ENOTDIR) {
+            file.kind = FileText::Kind::Missing;
+        } else if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            file.kind = FileText::Kind::Special;
+            file.mode = info.st_mode;
+        } else {
+            file.kind = FileText::Kind::Closed;
+        }
         return file;
     }
-    file.exists = true;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file.text.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        file.kind = FileText::Kind::Special;
+        file.mode = info.st_mode;
+        ::close(fd);
+        return file;
+    }
+    file.kind = FileText::Kind::Regular;
+    file.text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -119,6 +155,16 @@ FileText ReadFile(const fs::path& path) {
     }
     ::close(fd);
     return file;
+}
+
+/// Why a file that is there cannot be used at all, in the words of the log; empty when it can
+/// be read.
+std::string Unusable(const FileText& file) {
+    if (file.kind == FileText::Kind::Special) return "is " + KindOf(file.mode);
+    if (file.kind != FileText::Kind::Closed) return {};
+    if (file.error == EACCES || file.error == EPERM)
+        return "cannot be read (" + ErrorText(file.error) + "), which does not make it corrupt";
+    return "cannot be opened (" + ErrorText(file.error) + ")";
 }
 
 /// Renames `from` to `to` unless `to` exists; false with `errno` set otherwise.
@@ -146,17 +192,6 @@ bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
 #endif
 }
 
-void RemoveStaleTemporaries(const fs::path& directory) {
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        // remove() takes away a planted link itself, never what it points at.
-        if (it->path().filename().string().rfind(kTemporaryPrefix, 0) == 0)
-            fs::remove(it->path(), error);
-        error.clear();
-    }
-}
-
 /// "holds 2 values that are not 32-bit integers ("A", "B"), which read as absent"
 std::string DescribeBadKeys(const std::set<std::string>& keys) {
     constexpr std::size_t kNamed = 3;
@@ -174,7 +209,8 @@ std::string DescribeBadKeys(const std::set<std::string>& keys) {
                      names + "), which read as absent";
 }
 
-/// What is wrong with a file read from disk, in the words of the log; empty when nothing is.
+/// What is wrong with a regular file read from disk, in the words of the log; empty when
+/// nothing is.
 std::string Describe(const FileText& file, const PreferenceFileContents& contents) {
     if (file.error != 0) return "cannot be read: " + ErrorText(file.error);
     if (!contents.problem.empty()) return contents.problem;
@@ -190,21 +226,29 @@ PreferenceStore::PreferenceStore(fs::path directory, const Log* log)
 }
 
 fs::path PreferenceStore::DefaultDirectory(std::string* note) {
+    // Relative values are invalid by the XDG base directory rules, and a relative HOME is no
+    // better: either would scatter the settings over whatever folder the game starts in.
     std::string ignored;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        // Relative values are invalid by the XDG base directory rules: they would scatter the
-        // settings over whatever directory the game happens to start in.
-        if (fs::path(xdg).is_absolute()) return fs::path(xdg) / "spinbrawl";
-        ignored = "XDG_CONFIG_HOME is not an absolute path (" + std::string(xdg) + ")";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        if (note && !ignored.empty()) *note = "preferences: " + ignored + "; using $HOME/.config";
+    const auto usable = [&](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        if (!value || !*value) return nullptr;
+        if (fs::path(value).is_absolute()) return value;
+        ignored += (ignored.empty() ? "" : " and ") + std::string(name) +
+                   " is not an absolute path (" + value + ")";
+        return nullptr;
+    };
+    if (const char* xdg = usable("XDG_CONFIG_HOME")) return fs::path(xdg) / "spinbrawl";
+    const bool xdgIgnored = !ignored.empty();
+    if (const char* home = usable("HOME")) {
+        if (note && xdgIgnored) *note = "preferences: " + ignored + "; using $HOME/.config";
         return fs::path(home) / ".config" / "spinbrawl";
     }
+    if (ignored.empty())
+        ignored = "neither XDG_CONFIG_HOME nor HOME is set";
+    else if (!std::getenv("HOME") || !*std::getenv("HOME"))
+        ignored += " and HOME is not set";
     if (note)
-        *note = "preferences: " +
-                (ignored.empty() ? "neither XDG_CONFIG_HOME nor HOME is set"
-                                 : ignored + " and HOME is not set") +
+        *note = "preferences: " + ignored +
                 "; settings are kept in memory only and are lost when the game ends";
     return {};
 }
@@ -224,29 +268,90 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) Save(key, std::nullopt);
+    // Deleted on disk even when this store never saw the key: another instance may have
+    // written it since this one loaded.
+    values_.erase(key);
+    Save(key, std::nullopt);
+}
+
+void PreferenceStore::Written() {
+    writeFailing_ = false;
 }
 
 void PreferenceStore::Report(const std::string& line) const {
     if (log_) log_->Warn(line);
 }
 
-bool PreferenceStore::SetAside(const fs::path& target, const std::string& what, bool startsEmpty) {
+void PreferenceStore::StopWriting(const std::string& line) {
+    persists_ = false;
+    Report("preferences: " + line + " " + kInMemory);
+}
+
+std::string PreferenceStore::Subject(const fs::path& target) const {
+    return target == file_ ? file_.string()
+                           : file_.string() + " leads to " + target.string() + ", which";
+}
+
+bool PreferenceStore::Refuse(const fs::path& target, const std::string& why) {
+    if (why.empty()) return false;
+    StopWriting(Subject(target) + " " + why + "; it is left alone and");
+    return true;
+}
+
+bool PreferenceStore::SetAside(const fs::path& target, const std::string& what,
+                               const std::optional<std::string>& replacement) {
+    // Only the game's own file is ever moved: a link may lead to anything of the player's.
+    if (target != file_) {
+        StopWriting(Subject(target) + " " + what +
+                    ", and it cannot be set aside: the game moves only its own " + kFileName +
+                    ", never a file a link leads to; it is left untouched and");
+        return false;
+    }
+    // What is to take the file's place is on disk before the file moves, so a full disk fails
+    // here with the old file still where it was.
+    std::optional<FileReplacement> next;
+    const auto notWrittenBack = [&] {
+        if (!writeFailing_)
+            Report("preferences: " + target.string() + " " + what +
+                   ", and the keys that were fine cannot be written back (" + next->Error() +
+                   "); it is left as it is and the values are kept in memory");
+        writeFailing_ = true;
+        return false;
+    };
+    if (replacement) {
+        next.emplace(target, *replacement, kTemporaryPrefix);
+        if (!next->Error().empty()) return notWrittenBack();
+    }
     int error = EEXIST;
     for (int number = 1; number <= kMaxSetAside && error == EEXIST; ++number) {
         fs::path kept = target;
         kept += ".bad." + std::to_string(number);
-        if (RenameWithoutReplacing(target, kept)) {
-            Report("preferences: " + target.string() + " " + what + "; it is kept as " +
-                   kept.string() + (startsEmpty ? " and the game starts with defaults" : ""));
-            return true;
+        // With a replacement, a second name first: the file keeps its own name until the
+        // replacement takes it, so it is never missing.
+        const bool linked = next && ::link(target.c_str(), kept.c_str()) == 0;
+        if (!linked && next && errno == EEXIST) continue;
+        if (!linked && !RenameWithoutReplacing(target, kept)) {
+            error = errno;
+            continue;
         }
-        error = errno;
+        if (next && !next->Commit()) {
+            if (linked) {
+                ::unlink(kept.c_str());
+                return notWrittenBack();
+            }
+            writeFailing_ = true;
+            Report("preferences: " + target.string() + " " + what + "; it is kept as " +
+                   kept.string() + ", and the keys that were fine cannot be written back (" +
+                   next->Error() + "): they are in " + kept.string() + " and in memory");
+            return false;
+        }
+        Written();
+        Report("preferences: " + target.string() + " " + what + "; it is kept as " + kept.string() +
+               (replacement ? "" : " and the game starts with defaults"));
+        return true;
     }
-    persists_ = false;
-    Report("preferences: " + target.string() + " " + what + ", and it cannot be set aside (" +
-           ErrorText(error) +
-           "); it is left untouched and settings are kept in memory only until the game ends");
+    StopWriting(target.string() + " " + what + ", and it cannot be set aside (" + ErrorText(error) +
+                "); it is left untouched and");
     return false;
 }
 
@@ -260,28 +365,19 @@ void PreferenceStore::Load() {
     int linkError = 0;
     const fs::path target = FollowLinks(file_, linkError);
     if (linkError != 0) {
-        persists_ = false;
-        Report("preferences: " + file_.string() + " cannot be followed (" + ErrorText(linkError) +
-               "); settings are kept in memory only until the game ends");
+        StopWriting(file_.string() + " cannot be followed (" + ErrorText(linkError) + ");");
         return;
     }
     const FileText file = ReadFile(target);
-    if (!file.exists) return;
+    if (file.kind == FileText::Kind::Missing || Refuse(target, Unusable(file))) return;
     PreferenceFileContents contents;
     if (file.error == 0) contents = ParsePreferenceFile(file.text);
     const std::string what = Describe(file, contents);
     values_ = std::move(contents.values);
     if (what.empty()) return;
-    const bool startsEmpty = values_.empty();
-    // The members that were fine go back at once, so the next start finds them.
-    if (SetAside(target, what, startsEmpty) && !startsEmpty) {
-        const std::string failure =
-            ReplaceFile(target, WritePreferenceFile(values_), kTemporaryPrefix);
-        if (!failure.empty()) {
-            writeFailing_ = true;
-            Report("preferences: " + failure);
-        }
-    }
+    // The members that were fine take the file's place, so the next start finds them.
+    SetAside(target, what,
+             values_.empty() ? std::nullopt : std::optional(WritePreferenceFile(values_)));
 }
 
 void PreferenceStore::Save(const std::string& key, std::optional<std::int32_t> value) {
@@ -298,27 +394,34 @@ void PreferenceStore::Save(const std::string& key, std::optional<std::int32_t> v
         failure = "cannot follow " + file_.string() + ": " + ErrorText(linkError);
     } else {
         if (lock.Held()) {
-            RemoveStaleTemporaries(directory);
-            if (target.parent_path() != directory) RemoveStaleTemporaries(target.parent_path());
+            RemoveTemporaries(directory, kTemporaryPrefix);
+            if (target.parent_path() != directory)
+                RemoveTemporaries(target.parent_path(), kTemporaryPrefix);
         }
         // What is on disk now, with this one change: keys other instances wrote since this one
         // loaded stay as they are.
         std::map<std::string, std::int32_t> merged = values_;
         const FileText file = ReadFile(target);
-        if (file.exists) {
+        if (Refuse(target, Unusable(file))) return;
+        bool changes = value.has_value();
+        if (file.kind == FileText::Kind::Regular) {
             PreferenceFileContents contents;
             if (file.error == 0) contents = ParsePreferenceFile(file.text);
             const std::string what = Describe(file, contents);
-            if (!what.empty() && !SetAside(target, what, false)) return;
             if (file.error == 0 && contents.problem.empty()) {
                 merged = std::move(contents.values);
                 if (value) {
                     merged[key] = *value;
                 } else {
-                    merged.erase(key);
+                    changes = merged.erase(key) != 0;
                 }
             }
+            if (!what.empty()) {
+                SetAside(target, what, WritePreferenceFile(merged));
+                return;
+            }
         }
+        if (!changes) return;  // a key deleted that is on disk nowhere
         failure = ReplaceFile(target, WritePreferenceFile(merged), kTemporaryPrefix);
     }
     if (!failure.empty()) {
@@ -326,7 +429,7 @@ void PreferenceStore::Save(const std::string& key, std::optional<std::int32_t> v
         writeFailing_ = true;
         return;
     }
-    writeFailing_ = false;
+    Written();
     if (!lock.Held() && !lockFailureLogged_) {
         lockFailureLogged_ = true;
         Report("preferences: cannot lock " + (directory / kLockName).string() + " (" +

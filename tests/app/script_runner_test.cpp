@@ -8,6 +8,7 @@
 
 #include "app/game_app.h"
 #include "app/script_runner.h"
+#include "app/script_source.h"
 #include "platform/behaviour.h"
 #include "platform/runtime.h"
 
@@ -120,8 +121,10 @@ TEST(ScriptRunner, BadLinesStopTheRunWithFileAndLine) {
         EXPECT_EQ(run.code, 2) << script.substr(0, 80);
         EXPECT_EQ(run.err.rfind(message, 0), 0u) << script.substr(0, 80) << " gave " << run.err;
     }
-    // A bad line is found before anything is played.
-    EXPECT_TRUE(RunOnTestScenes("dump\nfly\n", 1).out.empty());
+    // Lines are played as they are read: what came before a bad line has played.
+    const RunResult partly = RunOnTestScenes("dump\nfly\ndump\n", 1);
+    EXPECT_EQ(std::count(partly.out.begin(), partly.out.end(), '\n'), 1) << partly.out;
+    EXPECT_EQ(partly.err, "test.txt:2: unknown command 'fly'\n");
 }
 
 TEST(ScriptRunner, QuitEndsTheRunAndCommentsAreIgnored) {
@@ -172,7 +175,8 @@ TEST(CommandLine, ArgumentsAreCheckedWithAUsageLine) {
         {{"spinbrawl", "--headless", "--script", "/"}, 2},
     };
     for (const auto& [argv, expected] : cases) {
-        std::istringstream in;
+        std::istringstream empty;
+        StreamScriptSource in(empty);
         std::ostringstream out;
         std::ostringstream err;
         const int code = RunProgram(static_cast<int>(argv.size()), argv.data(), in, out, err);
@@ -286,8 +290,7 @@ TEST(ScriptRunner, FedInPiecesPlaysAsTheWholeScript) {
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream piece(line);
-        ASSERT_TRUE(runner.Read(piece)) << err.str();
-        ASSERT_EQ(runner.Play(), 0) << err.str();
+        ASSERT_EQ(runner.Run(piece), 0) << err.str();
     }
     EXPECT_EQ(out.str(), whole.out);
 
@@ -301,7 +304,8 @@ TEST(ScriptRunner, FedInPiecesPlaysAsTheWholeScript) {
 }
 
 TEST(Program, TellsWhyAScriptOrTheSettingsCannotBeUsed) {
-    std::istringstream in;
+    std::istringstream empty;
+    StreamScriptSource in(empty);
     std::ostringstream out;
     std::ostringstream err;
     const char* directory[] = {"spinbrawl", "--headless", "--script", "/"};

@@ -1,14 +1,24 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "platform/log.h"
 #include "platform/preference_file.h"
 #include "platform/preference_store.h"
+#include "support/full_disk.h"
 
 namespace sb {
 namespace {
@@ -41,6 +51,12 @@ class PreferenceStoreTest : public ::testing::Test {
         std::string all;
         for (const std::string& line : lines) all += line + "\n";
         return all;
+    }
+    static std::set<std::string> Names(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
     }
 
     fs::path dir;
@@ -218,6 +234,185 @@ TEST_F(PreferenceStoreTest, LinksAreFollowedOnlyWhereTheyMeanIt) {
     EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
 }
 
+TEST_F(PreferenceStoreTest, WhatIsNoRegularFileIsLeftAloneAndTheSettingsStayInMemory) {
+    const auto device = [](unsigned minor, const char* fallback) {
+        return [=](const fs::path& path) {
+            // Only root may make a device node; anyone else cannot harm the system's.
+            if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+                fs::create_symlink(fallback, path);
+        };
+    };
+    const auto text = [](const char* content) {
+        return [=](const fs::path& path) {
+            std::ofstream(path) << content;
+            fs::permissions(path, fs::perms(0640));
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        bool behindLink;
+    } cases[] = {
+        {"a folder",
+         [](const fs::path& path) {
+             fs::create_directory(path);
+             std::ofstream(path / "letter.txt") << "dear";
+         },
+         true},
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }, false},
+        {"a FIFO", [](const fs::path& path) { ::mkfifo(path.c_str(), 0644); }, false},
+        {"a FIFO", [](const fs::path& path) { ::mkfifo(path.c_str(), 0644); }, true},
+        {"a device", device(3, "/dev/null"), true},
+        {"a device without end", device(5, "/dev/zero"), true},
+        {"the player's text", text("Dear diary,\n"), true},
+        {"another program's JSON", text("{\"name\": \"notes\", \"version\": \"1.0\"}"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.behindLink ? " behind a link" : ""));
+        fs::remove_all(dir);
+        lines.clear();
+        const fs::path elsewhere = dir / "elsewhere";
+        fs::create_directories(elsewhere);
+        const fs::path thing = c.behindLink ? elsewhere / "target" : dir / "prefs.json";
+        c.make(thing);
+        if (c.behindLink) fs::create_symlink(thing, dir / "prefs.json");
+        struct stat before {};
+        ASSERT_EQ(::lstat(thing.c_str(), &before), 0);
+        const std::string content = fs::is_regular_file(thing) ? Read(thing) : "";
+        std::set<std::string> names = Names(dir);
+        names.insert("prefs.json.lock");
+        const std::set<std::string> namesElsewhere = Names(elsewhere);
+        {
+            // A store that waits on the FIFO would hang the suite: this ends it instead.
+            ::alarm(60);
+            PreferenceStore store(dir, &log);
+            store.SetInt("Muted", 1);
+            store.DeleteKey("HardCore");
+            ::alarm(0);
+            EXPECT_EQ(store.GetInt("Muted"), 1) << "kept in memory";
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(thing.c_str(), &after), 0) << "never moved";
+        EXPECT_EQ(after.st_ino, before.st_ino) << "never replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode) << "never changed";
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(Read(thing), content);
+        }
+        EXPECT_EQ(Names(dir), names) << "nothing set aside or written beside it";
+        EXPECT_EQ(Names(elsewhere), namesElsewhere);
+        ASSERT_EQ(lines.size(), 1u) << AllLines();
+        EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.behindLink ? "prefs.json leads to " : "prefs.json is "),
+                  std::string::npos)
+            << lines[0];
+    }
+}
+
+/// Runs `body` as someone who may not read root's private files: here when this process is not
+/// root, else in a child that becomes the user nobody. What `body` returns are its failures.
+std::string AsAnUnprivilegedUser(const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string failures = "cannot become nobody";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
+            failures = body();
+        if (!failures.empty() && ::write(channel[1], failures.data(), failures.size()) < 0)
+            ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string failures;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        failures.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failures += " (the child failed)";
+    return failures;
+}
+
+TEST_F(PreferenceStoreTest, AFileTheGameMayNotReadIsNotCorruptAndIsLeftAlone) {
+    WriteFile("{\"HowManyPlayer\": 2}\n");
+    // Owned by root and private, or (not as root) readable by nobody at all.
+    fs::permissions(dir / "prefs.json", fs::perms(::geteuid() == 0 ? 0600 : 0));
+    if (::geteuid() == 0 && ::chown(dir.c_str(), 65534, 65534) != 0) FAIL() << "chown";
+    const std::set<std::string> names = Names(dir);
+    const std::string failures = AsAnUnprivilegedUser([&] {
+        std::string found;
+        std::vector<std::string> said;
+        Log quiet;
+        quiet.AddSink([&](const std::string& line) { said.push_back(line); });
+        PreferenceStore store(dir, &quiet);
+        store.SetInt("Muted", 1);
+        if (store.GetInt("Muted") != 1) found += "the value is not kept in memory; ";
+        if (said.size() != 1 || said[0].find("Permission denied") == std::string::npos ||
+            said[0].find("does not make it corrupt") == std::string::npos ||
+            said[0].find("kept in memory only") == std::string::npos)
+            found += "the log says: " + (said.empty() ? "nothing" : said[0]) + "; ";
+        return found;
+    });
+    EXPECT_EQ(failures, "");
+    fs::permissions(dir / "prefs.json", fs::perms(0600));
+    EXPECT_EQ(Read(dir / "prefs.json"), "{\"HowManyPlayer\": 2}\n") << "never set aside";
+    std::set<std::string> after = Names(dir);
+    after.erase("prefs.json.lock");
+    EXPECT_EQ(after, names);
+}
+
+TEST_F(PreferenceStoreTest, AFullDiskLosesNoSetting) {
+    test::FullDisk disk(dir);
+    const std::string text = "{\"HowManyPlayer\": 2, \"Muted\": 1, \"Odd\": 2.5}";
+    const std::map<std::string, std::int32_t> good{{"HowManyPlayer", 2}, {"Muted", 1}};
+    WriteFile(text);
+
+    // The odd value would have the file set aside, but the keys that were fine cannot be
+    // written in its place.
+    disk.Fill();
+    {
+        PreferenceStore store(dir, &log);
+        store.SetInt("DarkMode", 1);
+        EXPECT_EQ(store.GetInt("HowManyPlayer"), 2);
+        EXPECT_EQ(store.GetInt("DarkMode"), 1) << "kept in memory";
+    }
+    disk.Free();
+    EXPECT_EQ(Read(dir / "prefs.json"), text) << "the old file stays where it was";
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.bad.1"));
+    ASSERT_EQ(lines.size(), 1u) << AllLines();
+    EXPECT_NE(lines[0].find("cannot be written back"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("left as it is"), std::string::npos) << lines[0];
+
+    // With room again, the next start sets it aside with the good keys in its place.
+    lines.clear();
+    EXPECT_EQ(PreferenceStore(dir, &log).All(), good);
+    EXPECT_EQ(Read(dir / "prefs.json.bad.1"), text);
+    EXPECT_EQ(OnDisk().values, good);
+    ASSERT_EQ(lines.size(), 1u) << AllLines();
+    EXPECT_NE(lines[0].find("kept as " + (dir / "prefs.json.bad.1").string()), std::string::npos)
+        << lines[0];
+
+    // A change that cannot be written leaves the file as it was.
+    lines.clear();
+    disk.Fill();
+    {
+        PreferenceStore store(dir, &log);
+        store.SetInt("Thanos", 21);
+        store.DeleteKey("Muted");
+        EXPECT_EQ(store.GetInt("Thanos"), 21);
+    }
+    disk.Free();
+    EXPECT_EQ(OnDisk().values, good);
+    ASSERT_EQ(lines.size(), 1u) << "said once: " << AllLines();
+    EXPECT_NE(lines[0].find("the value is kept in memory"), std::string::npos) << lines[0];
+    EXPECT_EQ(Names(dir),
+              (std::set<std::string>{"prefs.json", "prefs.json.bad.1", "prefs.json.lock"}))
+        << "no temporary file left behind";
+}
+
 TEST_F(PreferenceStoreTest, InstancesOnOneDirectoryKeepEachOthersKeys) {
     PreferenceStore first(dir, &log);
     PreferenceStore second(dir, &log);
@@ -229,6 +424,11 @@ TEST_F(PreferenceStoreTest, InstancesOnOneDirectoryKeepEachOthersKeys) {
     EXPECT_EQ(OnDisk().values, (std::map<std::string, std::int32_t>{
                                    {"HowManyPlayer", 3}, {"Muted", 1}, {"Thanos", 21}}));
     EXPECT_FALSE(first.HasKey("Thanos")) << "each keeps its own view until it starts again";
+
+    // A key only the other instance wrote is still deleted on disk, as a write would change it.
+    first.DeleteKey("Thanos");
+    EXPECT_EQ(OnDisk().values,
+              (std::map<std::string, std::int32_t>{{"HowManyPlayer", 3}, {"Muted", 1}}));
     EXPECT_TRUE(lines.empty()) << AllLines();
 }
 
@@ -247,15 +447,36 @@ TEST_F(PreferenceStoreTest, KeysThatAreNotUtf8AreRefused) {
 }
 
 TEST_F(PreferenceStoreTest, AStaleTemporaryFileIsNeitherReadNorInTheWay) {
+    // prefs.json leads into a second folder, where the game writes too.
+    const fs::path synced = dir / "synced";
+    fs::create_directories(synced);
+    fs::create_symlink(fs::path("synced") / "spinbrawl.json", dir / "prefs.json");
     PreferenceStore store(dir, &log);
     store.SetInt("A", 1);
-    // Left by a run killed in the middle of a write.
-    std::ofstream(dir / "prefs.json.tmp-AbC123") << "{half";
+    // Names that only look like the game's temporaries, and things that are no files.
+    const char* others[] = {"prefs.json.tmp",        "prefs.json.tmp.notes",
+                            "prefs.json.tmp-AbC12",  "prefs.json.tmp-AbC1234",
+                            "prefs.json.tmp-Ab.123", "prefs.json.tmpXAbC123",
+                            "prefs.json.tmp-Dir123", "prefs.json.tmp-Lnk123"};
+    for (const fs::path& folder : {dir, synced}) {
+        for (const char* name : others) std::ofstream(folder / name) << "the player's";
+        fs::remove(folder / "prefs.json.tmp-Dir123");
+        fs::create_directory(folder / "prefs.json.tmp-Dir123");
+        fs::remove(folder / "prefs.json.tmp-Lnk123");
+        fs::create_symlink("prefs.json.tmp.notes", folder / "prefs.json.tmp-Lnk123");
+        // Left by a run killed in the middle of a write.
+        std::ofstream(folder / "prefs.json.tmp-AbC123") << "{half";
+    }
     store.SetInt("B", 2);
     const PreferenceStore reread(dir, &log);
     EXPECT_EQ(reread.GetInt("A"), 1);
     EXPECT_EQ(reread.GetInt("B"), 2);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-AbC123")) << "the next writer clears it";
+    for (const fs::path& folder : {dir, synced}) {
+        EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp-AbC123")) << "the next writer clears it";
+        for (const char* name : others)
+            EXPECT_TRUE(fs::exists(fs::symlink_status(folder / name))) << folder / name;
+        EXPECT_EQ(Read(folder / "prefs.json.tmp.notes"), "the player's");
+    }
     EXPECT_TRUE(lines.empty()) << AllLines();
 }
 
@@ -313,6 +534,12 @@ TEST(PreferenceStoreDirectory, FollowsTheXdgRulesAndSaysWhenNothingIsSaved) {
         {"relative/config", "/home/a", "/home/a/.config/spinbrawl", "not an absolute path"},
         {std::nullopt, std::nullopt, "", "settings are kept in memory only"},
         {"relative", std::nullopt, "", "settings are kept in memory only"},
+        {std::nullopt, "relhome", "",
+         "preferences: HOME is not an absolute path (relhome); "
+         "settings are kept in memory only"},
+        {"rel", "relhome", "",
+         "preferences: XDG_CONFIG_HOME is not an absolute path (rel) and HOME is not an absolute "
+         "path (relhome); settings are kept in memory only"},
     };
     for (const auto& c : cases) {
         const Environment environment{{"XDG_CONFIG_HOME", c.xdg}, {"HOME", c.home}};

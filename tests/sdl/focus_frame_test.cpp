@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/script_source.h"
 #include "app/window_run.h"
 #include "platform/behaviour.h"
 #include "platform/runtime.h"
@@ -49,7 +50,8 @@ test::PngPicture MenuAfter(const std::vector<MenuKey>& keys, const std::string& 
         runtime->KeepAcrossLoads(player);
         return runtime;
     };
-    std::istringstream noInput;
+    std::istringstream empty;
+    StreamScriptSource noInput(empty);
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunWindowed(options, noInput, out, err, game), 0) << err.str();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/script_source.h"
 #include "app/window_run.h"
 #include "platform/runtime.h"
 #include "png_picture.h"
@@ -58,7 +59,8 @@ TEST(VectorSprites, StaySharpAfterTheWindowGrowsAndWalkersShowAPose) {
     options.script = script;
     options.screenshot = ::testing::TempDir() + "vector_sprites.png";
     std::remove(options.screenshot.c_str());
-    std::istringstream noInput;
+    std::istringstream empty;
+    StreamScriptSource noInput(empty);
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(RunWindowed(options, noInput, out, err, VectorGame), 0) << err.str();

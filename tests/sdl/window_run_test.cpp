@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/script_source.h"
 #include "app/window_run.h"
 #include "platform/runtime.h"
 #include "png_picture.h"
@@ -94,7 +95,8 @@ std::unique_ptr<Runtime> PixelGame(const Options&, std::uint64_t seed,
     options.script = WriteScript(name + ".txt", script);
     options.screenshot = TempPath(name + ".png");
     std::remove(options.screenshot.c_str());
-    std::istringstream noInput;
+    std::istringstream empty;
+    StreamScriptSource noInput(empty);
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunWindowed(options, noInput, out, err, PixelGame);
@@ -241,7 +243,8 @@ TEST(WindowRun, APlayersRunPrintsWarningsAloneUnlessTheLogIsAskedFor) {
         options.windowWidth = 320;
         options.windowHeight = 200;
         options.log = c.log;
-        std::istringstream noInput;
+        std::istringstream empty;
+        StreamScriptSource noInput(empty);
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunWindowed(options, noInput, out, err, ChattyGame), 0) << err.str();
