@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "app/game_app.h"
+#include "app/script_runner.h"
+#include "app/script_source.h"
 #include "app/window_run.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
@@ -25,6 +28,13 @@ EM_JS(void, PageSceneShown, (int index), {
 });
 EM_JS(void, PageDrawn, (), {
     if (Module.spinbrawlDrawn) Module.spinbrawlDrawn();
+});
+EM_JS(void, PageScriptDone, (int code), {
+    if (Module.spinbrawlScriptDone) Module.spinbrawlScriptDone(code);
+});
+// Copies /prefs (IndexedDB's, see web/pre.js) back to the browser's storage.
+EM_JS(void, PageSavePrefs, (), {
+    if (Module.spinbrawlSavePrefs) Module.spinbrawlSavePrefs();
 });
 EM_JS(void, PageFailed, (const char* message), {
     if (Module.spinbrawlFailed) Module.spinbrawlFailed(UTF8ToString(message));
@@ -47,6 +57,9 @@ namespace {
 // A tab in the background gets no frames; coming back resumes as one tenth of a second, not
 // as a burst of physics steps catching up.
 constexpr double kMaxFrameSeconds = 0.1;
+// A fast script plays frames for this long in each frame of the page (as `--fast` does, the
+// screen only needs to move), leaving the page time to draw.
+constexpr double kFastScriptMilliseconds = 12;
 
 /// How long the page's frame callbacks took, for the benchmark: the last few thousand, and the
 /// longest one in which a scene switched.
@@ -82,10 +95,21 @@ class FrameTimes {
     double slowestSwitch_ = 0;
 };
 
+/// A script the page plays: the one its address names, then what SpinBrawl.play hands it.
+struct PageScript {
+    /// What SpinBrawl.play handed over; the source reads it.
+    std::istringstream text;
+    std::unique_ptr<ScriptSource> source;
+    bool fast = false;
+};
+
 /// Everything the page keeps while it is open: main returns at once, the browser calls Frame.
 struct BrowserGame {
     std::unique_ptr<SdlBackend> backend;
+    /// Plays scripts and prints the log (as "log: ..." lines, as a scripted run does).
+    std::unique_ptr<ScriptRunner> runner;
     std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<PageScript> script;
     double last = 0;
     bool first = true;
     bool drawn = false;
@@ -110,18 +134,41 @@ bool ReportScene(BrowserGame& browser) {
     return true;
 }
 
+/// Plays the page's script for this frame: one frame of game time, or as many as fit in a
+/// frame of the page when fast. False once it has run out (or advanced nothing this time):
+/// the page then plays on as the players do.
+bool PlayScript(BrowserGame& browser, double start) {
+    PageScript& script = *browser.script;
+    bool advanced = false;
+    do {
+        if (!browser.runner->Step(*script.source)) {
+            browser.script.reset();
+            // Whatever fingers and keys did meanwhile never reached the game: none is held.
+            browser.backend->Input().ReleaseAll(*browser.runtime);
+            PageScriptDone(browser.runner->ExitCode());
+            break;
+        }
+        advanced = true;
+    } while (script.fast && Milliseconds() - start < kFastScriptMilliseconds);
+    return advanced;
+}
+
 void Frame() {
     BrowserGame& browser = *game;
     Runtime& runtime = *browser.runtime;
     SdlBackend& backend = *browser.backend;
     const double start = Milliseconds();
-    backend.PumpEvents(runtime, true);
+    // While a script plays, as in a scripted run, the script alone moves the game.
+    backend.PumpEvents(runtime, !browser.script);
     backend.SyncScreen(runtime);
-    const double step =
-        browser.first ? 1.0 / 60 : std::clamp((start - browser.last) / 1000, 0.0, kMaxFrameSeconds);
+    if (!browser.script || !PlayScript(browser, start)) {
+        const double step = browser.first
+                                ? 1.0 / 60
+                                : std::clamp((start - browser.last) / 1000, 0.0, kMaxFrameSeconds);
+        runtime.Frame(static_cast<float>(step));
+    }
     browser.last = start;
     browser.first = false;
-    runtime.Frame(static_cast<float>(step));
     // A page cannot close its tab: the back key on the menu (Escape in a desktop browser) does
     // nothing here, and the browser's own back leaves the page from the menu (see ReportScene).
     if (runtime.App().QuitRequested()) runtime.App().CancelQuit();
@@ -155,12 +202,15 @@ BackendConfig MakeConfig(const Options& options) {
 
 }  // namespace
 
-int RunWindowed(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunWindowed(const Options& options, ScriptSource& in, std::ostream& out, std::ostream& err) {
     return RunWindowed(options, in, out, err, MakeGame);
 }
 
-int RunWindowed(const Options& options, std::istream&, std::ostream& out, std::ostream& err,
+int RunWindowed(const Options& given, ScriptSource&, std::ostream& out, std::ostream& err,
                 const GameFactory& makeGame) {
+    Options options = given;
+    // The folder the page keeps in IndexedDB (web/pre.js).
+    if (options.prefsDir.empty()) options.prefsDir = "/prefs";
     if (game) {
         err << "spinbrawl: the page already runs the game\n";
         return 1;
@@ -169,16 +219,22 @@ int RunWindowed(const Options& options, std::istream&, std::ostream& out, std::o
     // The game is made before the window, while the page warms WebGL up (web/index.html).
     const std::uint64_t seed =
         options.seed.value_or(static_cast<std::uint64_t>(emscripten_get_now() * 1000));
-    // The log goes to the page's console; `out` outlives the page's game (it is std::cout).
-    browser->runtime = makeGame(options, seed, [&out](Runtime& runtime) {
-        runtime.DebugLog().AddSink(
-            [&out](const std::string& line) { out << "log: " << line << std::endl; });
+    // The log goes to the page's console; `out` and `err` outlive the page's game (they are
+    // std::cout and std::cerr).
+    BrowserGame& made = *browser;
+    browser->runtime = makeGame(options, seed, [&](Runtime& runtime) {
+        made.runner = std::make_unique<ScriptRunner>(
+            runtime, out, err, options.script.empty() ? "page" : options.script);
         // The quiz opens in a tab of its own that gets no handle on this page.
         runtime.App().SetUrlLauncher([](const std::string& url) {
             PageOpenTab(url.c_str());
             return true;
         });
     });
+    // Saved in the browser after every change; once now for what opening the store may have
+    // changed (a bad file set aside).
+    browser->runtime->Prefs().SetWrittenHook(PageSavePrefs);
+    PageSavePrefs();
     std::string error;
     browser->backend = SdlBackend::Open(MakeConfig(options), error);
     if (!browser->backend) {
@@ -188,6 +244,19 @@ int RunWindowed(const Options& options, std::istream&, std::ostream& out, std::o
     }
     browser->backend->Attach(*browser->runtime);
     browser->runtime->LoadSceneNow(BuildIndex(SceneIndex::MainMenu));
+    if (!options.script.empty()) {
+        // The script the page's address names, written where the page put it.
+        std::string failure;
+        auto source = FileScriptSource::Open(options.script, failure);
+        if (!source) {
+            err << "spinbrawl: " << failure << '\n';
+            PageScriptDone(ScriptRunner::kBadScript);
+        } else {
+            browser->script = std::make_unique<PageScript>();
+            browser->script->source = std::move(source);
+            browser->script->fast = options.fast;
+        }
+    }
     game = browser.release();
     // Paced by the display; main returns at once and the page keeps the game.
     emscripten_set_main_loop(Frame, 0, 0);
@@ -197,6 +266,20 @@ int RunWindowed(const Options& options, std::istream&, std::ostream& out, std::o
 }  // namespace sb
 
 extern "C" {
+
+/// Plays script commands from the next frame on (see SpinBrawl.play in web/index.html);
+/// `fast`: as many frames per frame of the page as fit. False, playing nothing, while another
+/// script plays.
+EMSCRIPTEN_KEEPALIVE int spinbrawl_play(const char* text, int fast) {
+    using namespace sb;
+    if (!game || game->script) return 0;
+    game->backend->Input().ReleaseAll(*game->runtime);
+    game->script = std::make_unique<PageScript>();
+    game->script->text.str(text);
+    game->script->source = std::make_unique<StreamScriptSource>(game->script->text);
+    game->script->fast = fast != 0;
+    return 1;
+}
 
 /// The browser's back (the back gesture) while an arena is open: the back key.
 EMSCRIPTEN_KEEPALIVE void spinbrawl_back() {

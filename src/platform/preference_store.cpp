@@ -276,6 +276,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 
 void PreferenceStore::Written() {
     writeFailing_ = false;
+    if (writtenHook_) writtenHook_();
 }
 
 void PreferenceStore::Report(const std::string& line) const {
