@@ -18,11 +18,18 @@ constexpr float kFontSize = 0.42f;
 constexpr float kAdvance = 0.6f;
 constexpr float kPlateMargin = 0.45f;
 constexpr float kLineWidth = 0.07f;
+constexpr float kPlateHeight = 0.62f;
+/// A name one line further out stands this much further from its hero.
+constexpr float kLineStep = 0.7f;
+/// Kept between a name's plate and the screen's edges, world units.
+constexpr float kEdgeRoom = 0.1f;
+/// Places tried for a name: 2 sides x 3 lines out x 2 shifts (see Place).
+constexpr int kSpots = 12;
 constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
-void WhosWho::Place(const Seat& seat, Mark& mark, float strength) {
+void WhosWho::Place(const Seat& seat, Mark& mark, float strength, std::vector<Rect>& taken) {
     const SceneObject* hero = seat.hero.Get();
     const SceneObject* button = seat.button.Get();
     const bool shown = hero && button && hero->ActiveInHierarchy() && button->ActiveInHierarchy();
@@ -39,7 +46,8 @@ void WhosWho::Place(const Seat& seat, Mark& mark, float strength) {
         const SceneObject* corner = seat.cornerLabel.Get();
         const std::string& label = corner && corner->text ? corner->text->text : seat.label;
         const float width = static_cast<float>(label.size()) * kFontSize * kAdvance + kPlateMargin;
-        tag.sprite = SpriteDrawing{"", {0.05f, 0.05f, 0.08f, 0.7f}, {width, 0.62f}, kTagOrder};
+        tag.sprite =
+            SpriteDrawing{"", {0.05f, 0.05f, 0.08f, 0.7f}, {width, kPlateHeight}, kTagOrder};
         tag.text = TextLabel{label, kFontSize, seat.colour, true};
         tag.text->display = true;
         mark.tag = tag.Handle();
@@ -63,7 +71,39 @@ void WhosWho::Place(const Seat& seat, Mark& mark, float strength) {
     const Vec2 end = game.MainCamera().ScreenToWorld(centre, game.ScreenSize());
     const bool above = LabelTowardsButton ? end.y > at.y : at.y <= 0;
     if (SceneObject* tag = mark.tag.Get()) {
-        tag->SetPosition({at.x, at.y + (above ? LabelDistance : -LabelDistance), 0});
+        // The places tried, after the one kept from the last frame: on the preferred side, then
+        // the other; on each, one to three lines out; at each, over the hero, then moved half a
+        // plate away from the middle. Each is held on screen.
+        const float halfWidth = game.VisibleHalfWidth();
+        const float halfHeight = game.MainCamera().orthographicHalfHeight;
+        const Vec2 half = tag->sprite->size * 0.5f;
+        const float outward = at.x < 0 ? -1.0f : 1.0f;
+        const auto spotAt = [&](int spot) {
+            const float side = (spot < kSpots / 2) == above ? 1.0f : -1.0f;
+            const float distance = LabelDistance + static_cast<float>(spot / 2 % 3) * kLineStep;
+            const float shift = spot % 2 == 1 ? outward * half.x : 0;
+            const float roomX = std::max(halfWidth - half.x - kEdgeRoom, 0.0f);
+            const float roomY = std::max(halfHeight - half.y - kEdgeRoom, 0.0f);
+            const Vec2 centre{std::clamp(at.x + shift, -roomX, roomX),
+                              std::clamp(at.y + side * distance, -roomY, roomY)};
+            return Rect{centre - half, centre + half};
+        };
+        const auto free = [&](const Rect& plate) {
+            return std::none_of(taken.begin(), taken.end(), [&](const Rect& other) {
+                return std::min(plate.max.x, other.max.x) > std::max(plate.min.x, other.min.x) &&
+                       std::min(plate.max.y, other.max.y) > std::max(plate.min.y, other.min.y);
+            });
+        };
+        if (!free(spotAt(mark.spot)))
+            for (int spot = 0; spot < kSpots; ++spot)
+                if (free(spotAt(spot))) {
+                    mark.spot = spot;
+                    break;
+                }
+        const Rect plate = spotAt(mark.spot);
+        taken.push_back(plate);
+        const Vec2 centre = (plate.min + plate.max) * 0.5f;
+        tag->SetPosition({centre.x, centre.y, 0});
         tag->sprite->color.a = 0.7f * strength;
         tag->text->color.a = strength;
     }
@@ -96,7 +136,8 @@ void WhosWho::OnAfterFrame() {
         return;
     }
     marks_.resize(Seats.size());
-    for (std::size_t i = 0; i < Seats.size(); ++i) Place(Seats[i], marks_[i], strength);
+    std::vector<Rect> taken;
+    for (std::size_t i = 0; i < Seats.size(); ++i) Place(Seats[i], marks_[i], strength, taken);
 }
 
 }  // namespace sb

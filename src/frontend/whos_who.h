@@ -36,7 +36,8 @@ class WhosWho final : public Behaviour {
     std::string Glow;
     /// How far the name stands from the hero's centre, world units, on the side towards the
     /// middle of the screen: under a hero in the top half, over one in the bottom half, clear of
-    /// the corners' labels.
+    /// the corners' labels. Where that name would lie over another one, it stands a line
+    /// further out, or failing that on the other side (see Place).
     float LabelDistance = 1.05f;
     /// Instead, the name stands on the side of the player's button (over the hero for a button
     /// at the top): for heroes side by side, such as a team's two paddles.
@@ -54,8 +55,13 @@ class WhosWho final : public Behaviour {
         ObjectHandle glow;
         ObjectHandle tag;
         ObjectHandle line;
+        /// Which of the places tried for the name it stands at; kept while it stays free, so a
+        /// name does not hop from side to side as the heroes move.
+        int spot = 0;
     };
-    void Place(const Seat& seat, Mark& mark, float strength);
+    /// Places `seat`'s mark for this frame; its name clear of the plates in `taken` (the names
+    /// placed before it this frame), to which it adds its own.
+    void Place(const Seat& seat, Mark& mark, float strength, std::vector<Rect>& taken);
 
     std::vector<Mark> marks_;
     float age_ = 0;

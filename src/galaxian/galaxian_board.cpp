@@ -9,17 +9,39 @@
 
 namespace sb {
 
-std::string GalaxianBoard::TeamText(bool thorHulk) const {
+namespace {
+
+std::string Upper(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+}  // namespace
+
+bool GalaxianBoard::Plays(int hero) const {
+    const SceneObject* paddle = Paddles[static_cast<std::size_t>(hero)].Get();
+    return paddle && paddle->ActiveSelf();
+}
+
+void GalaxianBoard::Name(const NameLine& line, bool thorHulk) const {
     const GalaxianTeam team = thorHulk ? GalaxianTeam::ThorHulk : GalaxianTeam::IronCaptain;
-    std::string text;
-    for (const HeroInfo& info : kRoster) {
-        const SceneObject* paddle = Paddles[IndexOf(info.hero)].Get();
-        if (info.team != team || !paddle || !paddle->ActiveSelf()) continue;
-        std::string name(info.name);
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        text += (text.empty() ? "" : " \xC2\xB7 ") + name;
+    const HeroInfo* members[2] = {};
+    int count = 0;
+    for (const HeroInfo& info : kRoster)
+        if (info.team == team && count < 2) members[count++] = &info;
+    const bool first = Plays(IndexOf(members[0]->hero));
+    const bool second = Plays(IndexOf(members[1]->hero));
+    SetText(line.first, first ? Upper(members[0]->name) : "");
+    SetText(line.second, second ? Upper(members[1]->name) : "");
+    SetText(line.dot, first && second ? "\xC2\xB7" : "");
+    if (first == second) return;
+    // A name alone takes the whole line, centred.
+    if (SceneObject* alone = (first ? line.first : line.second).Get()) {
+        alone->ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+        alone->portraitUi.reset();
+        if (alone->text) alone->text->align = TextAlign::Center;
     }
-    return text;
 }
 
 void GalaxianBoard::OnFrame() {
@@ -27,16 +49,19 @@ void GalaxianBoard::OnFrame() {
     if (!named_) {
         named_ = true;
         for (int team = 0; team < 2; ++team) {
-            const std::string names = TeamText(team == 0);
-            const bool one = names.find('\xB7') == std::string::npos;
-            SetText(TeamNames[static_cast<std::size_t>(team)], names);
-            SetText(GoalNames[static_cast<std::size_t>(team)], names);
-            SetText(WinBanners[static_cast<std::size_t>(team)], names + (one ? " WINS" : " WIN"));
+            const bool thorHulk = team == 0;
+            const auto t = static_cast<std::size_t>(team);
+            Name(TeamNames[t], thorHulk);
+            Name(GoalNames[t], thorHulk);
+            Name(WinNames[t], thorHulk);
+            int playing = 0;
+            for (const HeroInfo& info : kRoster)
+                playing +=
+                    (info.team == GalaxianTeam::ThorHulk) == thorHulk && Plays(IndexOf(info.hero));
+            SetText(WinWords[t], playing == 1 ? "WINS" : "WIN");
         }
-        for (const HeroInfo& info : kRoster) {
-            const SceneObject* paddle = Paddles[IndexOf(info.hero)].Get();
-            Show(WinPictures[IndexOf(info.hero)], paddle && paddle->ActiveSelf());
-        }
+        for (const HeroInfo& info : kRoster)
+            Show(WinPictures[IndexOf(info.hero)], Plays(IndexOf(info.hero)));
     }
     if (const GalaxianManager* manager = GalaxianManager::instance.Get())
         SetText(FinalScore, std::to_string(static_cast<int>(manager->ThorScore)) + " : " +

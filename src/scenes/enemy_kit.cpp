@@ -1,5 +1,6 @@
 #include "scenes/enemy_kit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "arena/barrier_script.h"
@@ -36,6 +37,11 @@ constexpr float kMarkerSize = 0.6f;
 constexpr float kMarkerRadius = 0.2f;
 // Long enough to matter, short enough to clear the posts above and below while it turns.
 constexpr Vec2 kBarrierSize{2.2f, 0.3f};
+// The obstacle set reaches this far either side of the middle (the side walls' outer ends), and
+// stays this far in from the screen's edges: on a screen narrower than that it is drawn smaller,
+// the same set in the same proportions.
+constexpr float kObstaclesHalfWidth = 4.6f;
+constexpr float kObstaclesEdgeRoom = 0.3f;
 
 // The body of an enemy: dynamic, so that its contacts with the static markers are reported,
 // and a trigger without gravity, so nothing pushes it and it goes only where it is placed.
@@ -67,11 +73,15 @@ Template MarkerTemplate() {
         }};
 }
 
+// Narrow enough that the count under the clock stands clear of the obstacles' top posts.
+constexpr float kPointLabelWidth = 220;
+
 // A point label with a caption above it, so players know whose count it is.
 SceneObject& PointLabel(Runtime& runtime, const std::string& name, const std::string& caption,
                         Vec2 anchor, float offsetY, Color colour) {
-    SceneObject& label = Label(runtime, name, nullptr,
-                               Place(anchor, anchor, {0, offsetY}, {260, 80}), "0", 56, colour);
+    SceneObject& label =
+        Label(runtime, name, nullptr, Place(anchor, anchor, {0, offsetY}, {kPointLabelWidth, 80}),
+              "0", 56, colour);
     label.text->display = true;
     SceneObject& words = Label(runtime, name + "Caption", &label,
                                Place({0.5f, 0}, {0.5f, 1}, {0, 6}, {360, 40}), caption, 28, colour);
@@ -145,25 +155,32 @@ EnemyObjects MakeSmartThanos(Runtime& runtime) {
 ObjectHandle MakeObstacles(Runtime& runtime) {
     SceneObject& set = runtime.CreateObject("Brick");
     set.tag = tags::kBrick;
+    // Measured on the screen the arena opens on, as the heroes' starts are.
+    const float scale = std::clamp(
+        (runtime.VisibleHalfWidth() - kObstaclesEdgeRoom) / kObstaclesHalfWidth, 0.1f, 1.0f);
+    const auto brick = [&](const std::string& name, Vec2 at, Vec2 size) {
+        MakeBrick(runtime, set, name, at * scale, size * scale);
+    };
     // Cover between the heroes' corners: two walls across each side's column, and four
     // posts between the two top corners and the two bottom ones, clear of the middle column
-    // where the enemy's counts stand.
-    MakeBrick(runtime, set, "BrickLeft", {-3.7f, 0}, {1.8f, 0.6f});
-    MakeBrick(runtime, set, "BrickRight", {3.7f, 0}, {1.8f, 0.6f});
-    MakeBrick(runtime, set, "BrickTopLeft", {-1.5f, 2.1f}, {0.6f, 1.6f});
-    MakeBrick(runtime, set, "BrickTopRight", {1.5f, 2.1f}, {0.6f, 1.6f});
-    MakeBrick(runtime, set, "BrickBottomLeft", {-1.5f, -2.1f}, {0.6f, 1.6f});
-    MakeBrick(runtime, set, "BrickBottomRight", {1.5f, -2.1f}, {0.6f, 1.6f});
+    // where the enemy's count stands.
+    brick("BrickLeft", {-3.7f, 0}, {1.8f, 0.6f});
+    brick("BrickRight", {3.7f, 0}, {1.8f, 0.6f});
+    brick("BrickTopLeft", {-1.5f, 2.1f}, {0.6f, 1.6f});
+    brick("BrickTopRight", {1.5f, 2.1f}, {0.6f, 1.6f});
+    brick("BrickBottomLeft", {-1.5f, -2.1f}, {0.6f, 1.6f});
+    brick("BrickBottomRight", {1.5f, -2.1f}, {0.6f, 1.6f});
     // Two barriers turn between the posts; they stop hero shots (by the tag) but let stones
     // through.
+    const Vec2 barrierSize = kBarrierSize * scale;
     for (const float x : {-1.5f, 1.5f}) {
         SceneObject& barrier = runtime.CreateObject(x < 0 ? "BarrierLeft" : "BarrierRight", &set);
         barrier.tag = tags::kBrick;
-        barrier.SetLocalPosition({x, 0, 0});
-        barrier.sprite = SpriteDrawing{art::kBarrier, kWhite, kBarrierSize, 0};
+        barrier.SetLocalPosition({x * scale, 0, 0});
+        barrier.sprite = SpriteDrawing{art::kBarrier, kWhite, barrierSize, 0};
         BodyDef body;
         body.kind = BodyKind::Kinematic;
-        body.collider.size = kBarrierSize;
+        body.collider.size = barrierSize;
         body.collider.trigger = true;
         barrier.AddBody(body);
         barrier.Add<BarrierScript>();

@@ -27,7 +27,8 @@ EnemyObjects MakeSmartThanos(Runtime& runtime);
 
 /// "Brick": the obstacle set, bricks with `BrickScript` and two turning barriers with
 /// `BarrierScript` as its children. Bricks and barriers carry the tag "Brick", so hero
-/// projectiles stop at both; only the bricks remove stones.
+/// projectiles stop at both; only the bricks remove stones. Laid out for the visible world as it
+/// is now: on a narrow screen the whole set is drawn smaller, so it stays on screen.
 ObjectHandle MakeObstacles(Runtime& runtime);
 
 /// "BGnew": the floor shown with the obstacles, under everything else.

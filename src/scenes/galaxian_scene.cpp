@@ -59,10 +59,10 @@ constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
 /// On the white result panel.
 constexpr Color kCaption{0.38f, 0.38f, 0.44f, 1};
 constexpr Color kEdgeColour{0.36f, 0.4f, 0.55f, 1};
-// The two teams: the mix of their heroes' colours, brightened for the dark background. Labels
-// on white plates take a deep shade of them.
-constexpr Color kThorHulkColour{0.65f, 0.85f, 0.25f, 1};
-constexpr Color kIronCaptainColour{0.8f, 0.45f, 0.95f, 1};
+/// The winners' pictures at the ends of their banner, reference pixels.
+constexpr float kWinPicture = 130;
+/// Between the two names of a team, on the field and on the white plates.
+constexpr Color kFieldDot{0.8f, 0.8f, 0.86f, 1};
 
 // Each player's corner: the left team's on the left, the first of each team at the top.
 struct Corner {
@@ -246,6 +246,45 @@ SceneObject& Banner(Runtime& runtime, const std::string& name, SceneObject* pare
     return banner;
 }
 
+/// A team's names on one line of `line` (see GalaxianBoard::NameLine), each in its hero's colour:
+/// `onPlate` in the deep shades the white plates need (light ones in the dark look), otherwise
+/// as bright as the heroes on the field.
+GalaxianBoard::NameLine TeamLine(Runtime& runtime, SceneObject& line, GalaxianTeam team,
+                                 float fontSize, float portraitFontSize, bool onPlate) {
+    // Room either side of the line's middle for the dot.
+    const float dotRoom = fontSize * 0.4f;
+    GalaxianBoard::NameLine names;
+    int place = 0;
+    for (const HeroInfo& info : kRoster) {
+        if (info.team != team) continue;
+        const bool first = place++ == 0;
+        const UiRect half{{first ? 0.0f : 0.5f, 0},
+                          {first ? 0.5f : 1.0f, 1},
+                          {first ? 0.0f : 1.0f, 0.5f},
+                          {0, 0},
+                          {-dotRoom, 0}};
+        const Color colour = HeroColour(info.hero);
+        SceneObject& name = Label(runtime, line.name + std::string(info.name), &line, half, "",
+                                  fontSize, onPlate ? OnPlateShade(colour) : colour,
+                                  first ? TextAlign::Right : TextAlign::Left);
+        name.text->display = true;
+        name.text->portraitFontSize = portraitFontSize;
+        if (onPlate)
+            InHue(name, colour);
+        else
+            KeepHueInBothLooks(name, colour, colour);
+        (first ? names.first : names.second) = name.Handle();
+    }
+    SceneObject& dot = Label(runtime, line.name + "Dot", &line,
+                             UiRect{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {2 * dotRoom, 0}},
+                             "", fontSize, onPlate ? kCaption : kFieldDot);
+    dot.text->display = true;
+    dot.text->portraitFontSize = portraitFontSize;
+    if (!onPlate) KeepHueInBothLooks(dot, kFieldDot, kFieldDot);
+    names.dot = dot.Handle();
+    return names;
+}
+
 SceneObject& NavigationButton(Runtime& runtime, const std::string& name, SceneObject& panel,
                               float x, const std::string& text, bool primary,
                               void (GalaxianManager::*action)()) {
@@ -349,45 +388,43 @@ void BuildGalaxian(Runtime& runtime) {
 
     // Team names in the top band, each beside its team's first corner, towards the middle; in
     // portrait, where the corners take the width, under them.
-    const auto teamName = [&runtime, &canvas](const std::string& name, Color colour, bool left) {
+    const auto teamName = [&runtime, &canvas](const std::string& name, GalaxianTeam team) {
+        const bool left = team == GalaxianTeam::ThorHulk;
         const Corner& corner = kCorners[IndexOf(left ? Hero::Thor : Hero::Captain)];
-        const float beside = kCornerMargin + kPadSide + kColumnGap + kColumnWidth + 40;
-        SceneObject& label =
-            Label(runtime, name, &canvas,
-                  Place(corner.anchor, {corner.anchor.x, 0.5f},
-                        {corner.side * beside, kCornerMargin + kPadSide / 2}, {440, 80}),
-                  "", 50, OnPlateShade(colour), left ? TextAlign::Left : TextAlign::Right);
-        label.portraitUi =
+        const float beside = kCornerMargin + kPadSide + kColumnGap + kColumnWidth + 30;
+        SceneObject& line = runtime.CreateObject(name, &canvas);
+        line.ui = Place(corner.anchor, {corner.anchor.x, 0.5f},
+                        {corner.side * beside, kCornerMargin + kPadSide / 2}, {480, 80});
+        line.portraitUi =
             CornerRect(corner, {kCornerMargin, kCornerMargin + kPadSide + 30}, {500, 80});
-        label.text->display = true;
-        KeepHueInBothLooks(label, colour, colour);
-        return &label;
+        return TeamLine(runtime, line, team, 46, 0, false);
     };
-    SceneObject* thorHulkName = teamName("ThorHulkName", kThorHulkColour, true);
-    SceneObject* ironCaptainName = teamName("IronCaptainName", kIronCaptainColour, false);
+    const GalaxianBoard::NameLine thorHulkName = teamName("ThorHulkName", GalaxianTeam::ThorHulk);
+    const GalaxianBoard::NameLine ironCaptainName =
+        teamName("IronCaptainName", GalaxianTeam::IronCaptain);
 
     // Goal banners over the middle of the field, above the ball waiting to be served, narrower
     // than the room between the inner paddles: "GOAL!" over the scorers' names.
-    const auto goalBanner = [&](const std::string& name, Color colour) {
-        SceneObject& banner = Banner(runtime, name, &canvas, {0.5f, 0.5f}, {0, -150}, "GOAL!", 84,
-                                     OnPlateShade(colour));
-        banner.ui = Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {700, 190});
+    const auto goalBanner = [&](const std::string& name, GalaxianTeam team) {
+        SceneObject& banner = Banner(runtime, name, &canvas, {0.5f, 0.5f}, {0, -150}, "", 84, kInk);
+        banner.ui = Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {700, 200});
         banner.portraitUi = Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {440, 170});
-        banner.text->text = "GOAL!\n";
         OnPlate(banner);
-        InHue(banner, colour);
-        SceneObject& who =
-            Label(runtime, name + "Names", &banner,
-                  Place({0.5f, 1}, {0.5f, 1}, {0, -18}, {680, 64}), "", 50, OnPlateShade(colour));
+        SceneObject& goal =
+            Label(runtime, name + "Goal", &banner, Place({0.5f, 0}, {0.5f, 0}, {0, 14}, {680, 100}),
+                  "GOAL!", 84, kInk);
+        goal.portraitUi = Place({0.5f, 0}, {0.5f, 0}, {0, 12}, {420, 80});
+        goal.text->portraitFontSize = 84 * 0.7f;
+        goal.text->display = true;
+        SceneObject& who = runtime.CreateObject(name + "Names", &banner);
+        who.ui = Place({0.5f, 1}, {0.5f, 1}, {0, -18}, {680, 64});
         who.portraitUi = Place({0.5f, 1}, {0.5f, 1}, {0, -16}, {420, 56});
-        who.text->portraitFontSize = 38;
-        who.text->display = true;
-        InHue(who, colour);
-        return std::pair{&banner, &who};
+        return std::pair{&banner, TeamLine(runtime, who, team, 50, 38, true)};
     };
-    const auto [goalThorHulk, goalThorHulkNames] = goalBanner("TempWinThorHulk", kThorHulkColour);
+    const auto [goalThorHulk, goalThorHulkNames] =
+        goalBanner("TempWinThorHulk", GalaxianTeam::ThorHulk);
     const auto [goalIronCaptain, goalIronCaptainNames] =
-        goalBanner("TempWinIronCaptain", kIronCaptainColour);
+        goalBanner("TempWinIronCaptain", GalaxianTeam::IronCaptain);
 
     // The result panel, hidden until a team reaches 10; white in the light look, as the
     // arenas' result. Below a root of its own, made after the paddles, so it covers their
@@ -396,18 +433,30 @@ void BuildGalaxian(Runtime& runtime) {
     SceneObject& panel = runtime.CreateObject("WinPanel", &resultRoot);
     panel.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     panel.image = Image{"", kWhite};
-    Label(runtime, "WinTitle", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {900, 110}),
+    Label(runtime, "WinTitle", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -280}, {900, 100}),
           "MATCH OVER", 72, kCaption)
         .text->display = true;
-    SceneObject& winThorHulk = Banner(runtime, "WinThorHulk", &panel, {0.5f, 0.5f}, {0, -80},
-                                      "THOR \xC2\xB7 HULK WIN", 88, OnPlateShade(kThorHulkColour));
-    SceneObject& winIronCaptain =
-        Banner(runtime, "WinIronCaptain", &panel, {0.5f, 0.5f}, {0, -80},
-               "IRON \xC2\xB7 CAPTAIN WIN", 88, OnPlateShade(kIronCaptainColour));
-    InHue(winThorHulk, kThorHulkColour);
-    InHue(winIronCaptain, kIronCaptainColour);
+    // The winners' names in their colours, the word under them in ink.
+    std::array<GalaxianBoard::NameLine, 2> winNames;
+    std::array<ObjectHandle, 2> winWords;
+    const auto winBanner = [&](const std::string& name, GalaxianTeam team) -> SceneObject& {
+        SceneObject& banner = Banner(runtime, name, &panel, {0.5f, 0.5f}, {0, -150}, "", 88, kInk);
+        const auto t = static_cast<std::size_t>(team == GalaxianTeam::ThorHulk ? 0 : 1);
+        // Between the pictures at the banner's ends.
+        SceneObject& names = runtime.CreateObject(name + "Names", &banner);
+        names.ui = UiRect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kWinPicture, 0}};
+        winNames[t] = TeamLine(runtime, names, team, 88, 88 * 0.7f, true);
+        SceneObject& word = Label(runtime, name + "Word", &banner,
+                                  Place({0.5f, 1}, {0.5f, 0}, {0, 4}, {600, 76}), "WIN", 60, kInk);
+        word.text->display = true;
+        word.text->portraitFontSize = 48;
+        winWords[t] = word.Handle();
+        return banner;
+    };
+    SceneObject& winThorHulk = winBanner("WinThorHulk", GalaxianTeam::ThorHulk);
+    SceneObject& winIronCaptain = winBanner("WinIronCaptain", GalaxianTeam::IronCaptain);
     SceneObject& finalScore =
-        Label(runtime, "FinalScore", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {600, 110}),
+        Label(runtime, "FinalScore", &panel, Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {600, 110}),
               "0 : 0", 96, kInk);
     finalScore.text->display = true;
     std::array<ObjectHandle, 4> winPictures;
@@ -418,9 +467,9 @@ void BuildGalaxian(Runtime& runtime) {
         for (const HeroInfo& info : kRoster) {
             if (info.team != team) continue;
             SceneObject& picture =
-                runtime.CreateObject(banner->name + std::string(info.name), banner);
+                runtime.CreateObject(banner->name + std::string(info.name) + "Picture", banner);
             picture.ui = Place({side < 0 ? 0.0f : 1.0f, 0.5f}, {side < 0 ? 0.0f : 1.0f, 0.5f},
-                               {0, 0}, {130, 130});
+                               {0, 0}, {kWinPicture, kWinPicture});
             picture.image = Image{art::Hero(info.hero), kWhite};
             picture.image->catchesClicks = false;
             KeepInBothLooks(picture);
@@ -459,9 +508,10 @@ void BuildGalaxian(Runtime& runtime) {
         board.Paddles[IndexOf(info.hero)] = paddleOf(info.hero);
         board.WinPictures[IndexOf(info.hero)] = winPictures[IndexOf(info.hero)];
     }
-    board.TeamNames = {thorHulkName->Handle(), ironCaptainName->Handle()};
-    board.GoalNames = {goalThorHulkNames->Handle(), goalIronCaptainNames->Handle()};
-    board.WinBanners = {winThorHulk.Handle(), winIronCaptain.Handle()};
+    board.TeamNames = {thorHulkName, ironCaptainName};
+    board.GoalNames = {goalThorHulkNames, goalIronCaptainNames};
+    board.WinNames = winNames;
+    board.WinWords = winWords;
     board.FinalScore = finalScore.Handle();
 
     // After the controller, which sets up the sides before its first frame.

@@ -135,13 +135,35 @@ SceneObject& Picture(Runtime& runtime, const std::string& name, SceneObject& par
     return picture;
 }
 
+// The round switches in the top right corner, the mute switch in the corner and the look's
+// toggle beside it.
+constexpr float kSwitchSide = 130;
+constexpr float kSwitchTop = 30;
+constexpr float kMuteFromRight = 30;
+constexpr float kLookFromRight = 190;
+// The smallest canvases of the two layouts (see UiLayer::Scale): any other screen shows more
+// round the same middle.
+constexpr float kWideCanvasHeight = 1080;
+constexpr float kTallCanvasHeight = 1440;
+// Where every panel's card starts on those canvases, so that it hides the whole title and
+// leaves the corner switches whole under the shade: lying down the cards are narrow enough to
+// pass beside the switches and start above the title; standing up they start under the
+// switches, and the title under them.
+constexpr float kWideCardTop = 60;
+constexpr float kTallCardTop = 180;
+
+/// A card of `size` hanging from `top` on a canvas `canvasHeight` tall, in the middle across.
+UiRect CardRect(Vec2 size, float top, float canvasHeight) {
+    return Centred({0, top + size.y / 2 - canvasHeight / 2}, size);
+}
+
 struct Panel {
     SceneObject* root;
     SceneObject* card;
 };
 
 /// A panel: a full-screen dimming layer that takes every touch meant for what lies below, and
-/// a card of the frame's panel style in the middle with the title on top. Hidden.
+/// a card of the frame's panel style (see CardRect) with the title on top. Hidden.
 Panel MakePanel(Runtime& runtime, SceneObject& canvas, const std::string& name,
                 const std::string& title, Vec2 wide, Vec2 tall) {
     SceneObject& root = runtime.CreateObject(name, &canvas);
@@ -149,7 +171,8 @@ Panel MakePanel(Runtime& runtime, SceneObject& canvas, const std::string& name,
     root.image = Image{"", kDim};
     KeepInBothLooks(root);
     SceneObject& card = runtime.CreateObject(name + "Card", &root);
-    Lay(card, {Centred({0, 0}, wide), Centred({0, 0}, tall)});
+    Lay(card, {CardRect(wide, kWideCardTop, kWideCanvasHeight),
+               CardRect(tall, kTallCardTop, kTallCanvasHeight)});
     FramePanel(card);
     Heading(runtime, name + "Title", card,
             {FromTop(0, 45, {wide.x - 120, 110}), FromTop(0, 45, {tall.x - 100, 110})}, title, 80);
@@ -198,7 +221,7 @@ constexpr ModeHint kModeHints[] = {
     {"WithObstacle", "Bricks and barriers stop shots"},
     {"WithObstacles", "Bricks and barriers stop shots"},
     {"Capture", "Walk over bases to paint them"},
-    {"Galxian", "Two against two, paddle and ball"},
+    {"Galxian", "Two a side: paddle and ball"},
 };
 
 /// 1..4, or 0 for a name that does not start with a count.
@@ -246,9 +269,9 @@ std::string PlayersCaption(int players) {
     return std::to_string(players) + (players == 1 ? " player" : " players");
 }
 
-/// The round switch in the top right corner, `fromRight` reference pixels in.
+/// A round switch in the top right corner, `fromRight` reference pixels in.
 Spot CornerSwitch(float fromRight) {
-    const UiRect rect = Place({1, 0}, {1, 0}, {-fromRight, 30}, {130, 130});
+    const UiRect rect = Place({1, 0}, {1, 0}, {-fromRight, kSwitchTop}, {kSwitchSide, kSwitchSide});
     return {rect, rect};
 }
 
@@ -256,7 +279,7 @@ void BuildSwitches(Runtime& runtime, SceneObject& canvas) {
     // The mute switch: its picture takes the touches; over it the two pictures of its states,
     // muted first and sound on second, in the same place.
     SceneObject& mute = runtime.CreateObject("MutePressed", &canvas);
-    Lay(mute, CornerSwitch(30));
+    Lay(mute, CornerSwitch(kMuteFromRight));
     mute.image = Image{art::kIconSoundOn, kWhite};
     KeepInBothLooks(mute);
     mute.Add<AlphaButton>();
@@ -271,7 +294,7 @@ void BuildSwitches(Runtime& runtime, SceneObject& canvas) {
 
     // The look toggle beside it: its picture shows the look in use, in its own colours.
     SceneObject& look = runtime.CreateObject("ToggleUIMode", &canvas);
-    Lay(look, CornerSwitch(190));
+    Lay(look, CornerSwitch(kLookFromRight));
     look.image = Image{art::kIconLightLook, kWhite};
     KeepInBothLooks(look);
     look.Add<AlphaButton>();
@@ -283,18 +306,21 @@ void BuildSwitches(Runtime& runtime, SceneObject& canvas) {
 }
 
 void BuildQuizBanner(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager) {
-    // Bottom left lying down, bottom middle standing up. The banner closes itself; its
-    // handler only clicks.
+    // The banner closes itself; its handler only clicks. Lying down a small card in the bottom
+    // left corner, clear of where the panels' cards reach; standing up a strip at the bottom
+    // middle, which the tallest cards cover whole and the others leave clear.
     SceneObject& quiz = runtime.CreateObject("QuizBanner", &canvas);
-    Lay(quiz, {Place({0, 1}, {0, 1}, {30, -30}, {640, 160}),
+    Lay(quiz, {Place({0, 1}, {0, 1}, {30, -30}, {280, 240}),
                Place({0.5f, 1}, {0.5f, 1}, {0, -30}, {640, 160})});
     FramePanel(quiz);
-    const Spot text{Place({0, 0.5f}, {0, 0.5f}, {36, 0}, {250, 100})};
-    Text(runtime, "QuizText", quiz, text, "Quiz break?", 40, false, TextAlign::Left);
-    const Spot play{Place({1, 0.5f}, {1, 0.5f}, {-64, 0}, {270, 100})};
+    const Spot text{FromTop(0, 44, {250, 60}), Place({0, 0.5f}, {0, 0.5f}, {36, 0}, {250, 100})};
+    Text(runtime, "QuizText", quiz, text, "Quiz break?", 40);
+    const Spot play{FromBottom(0, 24, {240, 96}),
+                    Place({1, 0.5f}, {1, 0.5f}, {-64, 0}, {270, 100})};
     MenuButton(runtime, "Button_PlayQuereka", quiz, play, "Play quiz", kAsideTint,
                Call(manager, &PlayerManager::Button_PlayQuereka), 44);
-    const Spot corner{Place({1, 0}, {0.5f, 0.5f}, {-14, 14}, {76, 76})};
+    const Spot corner{Place({1, 0}, {1, 0.5f}, {-8, 0}, {70, 70}),
+                      Place({1, 0}, {0.5f, 0.5f}, {-14, 14}, {76, 76})};
     SceneObject& close =
         MenuButton(runtime, "Button_CloseQuereka", quiz, corner, "×", kWhite, {}, 52);
     ObjectHandle banner = quiz.Handle();
@@ -310,11 +336,14 @@ void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
     SceneObject& backdrop = Backdrop(runtime, "Background", art::kMenuBackdropLight, &canvas);
     GiveLooks(backdrop, art::kMenuBackdropLight, art::kMenuBackdropDark);
 
-    Heading(runtime, "Title", canvas,
-            {Centred({0, -335}, {1240, 190}), Centred({0, -455}, {1040, 170})}, "SPIN BRAWL", 170)
-        .text->portraitFontSize = 140;
+    // On a plate of its own: the creatures wander under it, never across the letters.
+    SceneObject& title = Heading(runtime, "Title", canvas,
+                                 {Centred({0, -340}, {1120, 200}), Centred({0, -430}, {880, 180})},
+                                 "SPIN BRAWL", 170);
+    title.text->portraitFontSize = 140;
+    OnPlate(title);
     Text(runtime, "Tagline", canvas,
-         {Centred({0, -200}, {1400, 70}), Centred({0, -320}, {1040, 70})},
+         {Centred({0, -200}, {1160, 70}), Centred({0, -300}, {960, 70})},
          "One button each. Spin, walk, fire!", 48);
     for (const HeroInfo& info : kRoster) {
         const float x = -225.0f + 150 * IndexOf(info.hero);
@@ -337,7 +366,7 @@ void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
     for (int i = 0; i < 4; ++i) {
         const ButtonEntry& entry = row[i];
         const Spot spot{
-            Centred({-570.0f + 380 * i, 265}, {350, 120}),
+            Centred({-450.0f + 300 * i, 265}, {280, 120}),
             Centred({i % 2 == 0 ? -250.0f : 250.0f, i < 2 ? 165.0f : 305.0f}, {460, 120})};
         SceneObject& button = MenuButton(runtime, entry.name, canvas, spot, entry.caption,
                                          kChoiceTint, Call(manager, entry.handler));
@@ -350,48 +379,55 @@ void BuildMainScreen(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
 void BuildControlPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                        PlayerManager& menu) {
     const Panel panel =
-        MakePanel(runtime, canvas, "ControlPanel", "Controls", {1640, 960}, {1040, 1400});
+        MakePanel(runtime, canvas, "ControlPanel", "Controls", {1240, 900}, {1040, 1250});
     SceneObject& card = *panel.card;
-    Text(runtime, "HowToPlay", card, {FromTop(0, 160, {1480, 60}), FromTop(0, 160, {940, 110})},
-         "Hold your button to walk  ·  press to turn the other way  ·  let go to fire", 40);
-    // One row per player lying down; standing up the controller goes on a second line.
-    const char* ordinals[] = {"1st", "2nd", "3rd", "4th"};
+    Text(runtime, "HowToPlay", card, {FromTop(0, 160, {1140, 56}), FromTop(0, 160, {860, 100})},
+         "Hold to walk  ·  press to reverse the spin  ·  let go to fire", 38);
+    // A seat is a hero and a key (and a corner, and a controller): one row per seat lying down;
+    // standing up the controller goes on a second line.
+    const char* corners[] = {"top left", "top right", "bottom left", "bottom right"};
     for (const HeroInfo& info : kRoster) {
         const int i = IndexOf(info.hero);
-        const float wideY = 250.0f + 82 * i;
-        const float tallY = 310.0f + 140 * i;
+        const float wideY = 232.0f + 64 * i;
+        const float tallY = 272.0f + 104 * i;
         const std::string n = std::to_string(i + 1);
         // The player's own on-screen button, as the arenas show it.
         Picture(runtime, "Swatch" + std::string(info.name), card,
-                {FromTop(-700, wideY + 2, {66, 66}), FromTop(-420, tallY + 14, {96, 96})},
+                {FromTop(-540, wideY, {58, 58}), FromTop(-420, tallY + 4, {92, 92})},
                 art::PlayerButton(info.hero));
-        const auto cell = [&](const std::string& name, Vec2 wide, Vec2 tall, float width,
-                              const std::string& text) -> TextLabel& {
-            const Spot spot{Place({0.5f, 0}, {0, 0}, wide, {width, 70}),
-                            Place({0.5f, 0}, {0, 0}, tall, {width, 60})};
-            return *Text(runtime, name + n, card, spot, text, 40, false, TextAlign::Left).text;
+        const auto cell = [&](const std::string& name, Vec2 wide, Vec2 tall, Vec2 wideSize,
+                              float tallWidth, const std::string& text) -> TextLabel& {
+            const Spot spot{Place({0.5f, 0}, {0, 0}, wide, wideSize),
+                            Place({0.5f, 0}, {0, 0}, tall, {tallWidth, 50})};
+            return *Text(runtime, name + n, card, spot, text, 38, false, TextAlign::Left).text;
         };
-        cell("ControlPlayer", {-640, wideY}, {-340, tallY}, 420,
-             "Player " + n + " · " + std::string(info.name));
-        cell("ControlKey", {-200, wideY}, {120, tallY}, 260,
+        cell("ControlHero", {-470, wideY}, {-300, tallY}, {180, 58}, 250, std::string(info.name))
+            .bold = true;
+        cell("ControlKey", {-280, wideY}, {-40, tallY}, {150, 58}, 170,
              "Key " + PlayerKeyName(runtime, info.hero))
             .bold = true;
-        cell("ControlPad", {90, wideY}, {-340, tallY + 60}, 660,
-             std::string(ordinals[i]) + " controller, south button");
+        cell("ControlCorner", {-120, wideY}, {150, tallY}, {250, 58}, 330, corners[i]);
+        cell("ControlPad", {140, wideY}, {-300, tallY + 50}, {440, 58}, 700,
+             "Pad " + n + ", south button");
     }
     const struct {
         const char* name;
         const char* text;
     } notes[] = {
-        {"ControlTouch", "Touch or mouse: hold the round button in your corner of the screen."},
-        {"ControlMenu",
-         "Menus: arrows, Tab or the pad move; Enter, Space or the south button choose."},
-        {"ControlBack", "Esc or Back: from a match to the menu; in the menu it quits the game."},
+        // Fewer players take seats drawn at random; the first seconds of a match show whose.
+        {"ControlSeats", "Fewer players? The heroes in play are drawn at random."},
+        {"ControlTouch", "Touch or mouse: hold your corner's round button."},
+        {"ControlMenu", "Menus: arrows, Tab, Enter and Space, or a pad."},
+        {"ControlBack", "Esc or Back: leave a match; in the menu, quit."},
     };
-    for (int i = 0; i < 3; ++i)
-        Text(runtime, notes[i].name, card,
-             {FromTop(0, 600.0f + 64 * i, {1540, 60}), FromTop(0, 880.0f + 118 * i, {940, 110})},
-             notes[i].text, 38);
+    for (int i = 0; i < 4; ++i) {
+        // Standing up the first note takes two lines of even length.
+        const float tallWidth = i == 0 ? 760 : 940;
+        Text(
+            runtime, notes[i].name, card,
+            {FromTop(0, 500.0f + 54 * i, {1140, 50}), FromTop(0, 700.0f + 90 * i, {tallWidth, 88})},
+            notes[i].text, 34);
+    }
     FootButton(runtime, "CloseControlPanel", card, "Close",
                Call(manager, &PlayerManager::CloseControlPanel));
     menu.ControlPanel = panel.root->Handle();
@@ -401,7 +437,7 @@ void BuildControlPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
 ObjectHandle TextPanel(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                        const std::string& name, const std::string& title, const std::string& text,
                        std::initializer_list<ButtonEntry> buttons) {
-    const Panel panel = MakePanel(runtime, canvas, name, title, {1340, 720}, {1000, 900});
+    const Panel panel = MakePanel(runtime, canvas, name, title, {1240, 840}, {1000, 940});
     Text(runtime, name + "Text", *panel.card,
          {Centred({0, -10}, {1160, 300}), Centred({0, -20}, {880, 480})}, text, 46);
     float x = buttons.size() > 1 ? -210 : 0;
@@ -430,12 +466,12 @@ void BuildInfoPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> m
 /// Heights of the choice of the number of players, lying down and standing up; the mode panels
 /// that open over it are taller.
 constexpr float kChoiceHeight = 960;
-constexpr float kChoiceTallHeight = 1160;
+constexpr float kChoiceTallHeight = 1000;
 
 void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager> manager,
                        PlayerManager& menu) {
     const Panel choice = MakePanel(runtime, canvas, "PlayerChoicePanel", "How many players?",
-                                   {1300, kChoiceHeight}, {1000, kChoiceTallHeight});
+                                   {1240, kChoiceHeight}, {1000, kChoiceTallHeight});
     const Handler counts[] = {&PlayerManager::ButtonOne, &PlayerManager::ButtonTwo,
                               &PlayerManager::ButtonThree, &PlayerManager::ButtonFour};
     const char* names[] = {"ButtonOne", "ButtonTwo", "ButtonThree", "ButtonFour"};
@@ -444,14 +480,14 @@ void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
         const bool top = i < 2;
         MenuButton(runtime, names[i], *choice.card,
                    {Centred({280 * side, top ? -150.0f : 30.0f}, {520, 150}),
-                    Centred({235 * side, top ? -250.0f : -75.0f}, {430, 150})},
+                    Centred({235 * side, top ? -250.0f : -80.0f}, {430, 150})},
                    PlayersCaption(i + 1), kPlayTint, Call(manager, counts[i]), 60);
     }
     // The switch for the seats nobody chooses; what it and the hint say follows its state.
     constexpr const char* kSeatsCaption = "Computer heroes in empty seats: ";
     SceneObject& seatsButton =
         MenuButton(runtime, "ComputerSeatsButton", *choice.card,
-                   {Centred({0, 170}, {900, 100}), Centred({0, 80}, {880, 110})},
+                   {Centred({0, 170}, {900, 100}), Centred({0, 75}, {880, 110})},
                    std::string(kSeatsCaption) + "OFF", kAsideTint, {}, 44);
     ComputerSeatsToggle& seats = seatsButton.Add<ComputerSeatsToggle>();
     seatsButton.button->onClick = [toggle = Ref<ComputerSeatsToggle>(&seats)] {
@@ -460,7 +496,7 @@ void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
     seats.Wordings.push_back({seatsButton.Handle(), std::string(kSeatsCaption) + "OFF",
                               std::string(kSeatsCaption) + "ON"});
     SceneObject& hint = Text(runtime, "PlayerChoiceHint", *choice.card,
-                             {Centred({0, 262}, {1100, 60}), Centred({0, 215}, {900, 110})},
+                             {Centred({0, 262}, {1100, 60}), Centred({0, 205}, {900, 110})},
                              "Playing alone? You take on Thanos.", 42);
     seats.Wordings.push_back(
         {hint.Handle(), hint.text->text, "The computer fills every seat nobody takes."});
@@ -479,31 +515,35 @@ void BuildPlayerPanels(Runtime& runtime, SceneObject& canvas, Ref<PlayerManager>
         });
         const int count = static_cast<int>(modes.size());
         const int rows = (count + 1) / 2;
-        constexpr float kTop = 180;
-        constexpr float kStep = 168;
-        const float foot = kFootSize.y + kFootGap + 50;
+        // A button and its line under it: a row of two every `kWideStep` lying down, one every
+        // `kTallStep` standing up.
+        constexpr float kWideTop = 180;
+        constexpr float kWideStep = 150;
+        constexpr float kTallTop = 160;
+        constexpr float kTallStep = 128;
+        const float foot = kFootSize.y + kFootGap + 20;
         // At least as large as the choice of the number of players, which it covers.
         const Panel panel = MakePanel(
             runtime, canvas, "Panel" + std::string(kCountWords[players - 1]),
             PlayersCaption(players),
-            {1300, std::max(kTop + kStep * rows + foot, kChoiceHeight + 40)},
-            {1000, std::max(kTop + (kStep - 32) * count + foot - 60, kChoiceTallHeight + 40)});
+            {1240, std::max(kWideTop + kWideStep * rows + foot + 30, kChoiceHeight + 40)},
+            {1000, std::max(kTallTop + kTallStep * count + foot, kChoiceTallHeight + 40)});
         for (int slot = 0; slot < count; ++slot) {
             const ModeAction& action = *modes[static_cast<std::size_t>(slot)];
             const bool alone = slot + 1 == count && slot % 2 == 0;
             const float x = alone ? 0 : (slot % 2 == 0 ? -280.0f : 280.0f);
-            const float wideY = kTop + kStep * static_cast<float>(slot / 2);
-            const float tallY = kTop - 20 + (kStep - 32) * static_cast<float>(slot);
+            const float wideY = kWideTop + kWideStep * static_cast<float>(slot / 2);
+            const float tallY = kTallTop + kTallStep * static_cast<float>(slot);
             SceneObject& button =
                 MenuButton(runtime, std::string(action.name), *panel.card,
-                           {FromTop(x, wideY, {520, 108}), FromTop(0, tallY, {720, 92})},
+                           {FromTop(x, wideY, {520, 100}), FromTop(0, tallY, {720, 88})},
                            CaptionOf(action.name), kChoiceTint, [manager, &action] {
                                if (PlayerManager* target = manager.Get())
                                    target->ChooseMode(action);
                            });
             SceneObject& hint =
                 Text(runtime, std::string(action.name) + "Hint", *panel.card,
-                     {FromTop(x, wideY + 110, {560, 44}), FromTop(0, tallY + 94, {900, 38})},
+                     {FromTop(x, wideY + 102, {560, 42}), FromTop(0, tallY + 90, {900, 36})},
                      HintOf(action.name), 34);
             // With the computer in the empty seats a mode plays as its four-hero form.
             const std::string_view four = FourHeroForm(action).name;
@@ -529,9 +569,47 @@ struct ShopMetrics {
     float top;
     Vec2 preview;
     Vec2 button;
+    /// The two badges' and the name's heights, and the widths of the "FREE" badge, the marker
+    /// and the name.
+    float badgeHeight;
+    Vec2 badgeWidths;
+    float nameWidth;
+    /// Font sizes of the badges, the two buttons and the name.
+    float badgeFont;
+    float useFont;
+    float videoFont;
+    float nameFont;
 };
-constexpr ShopMetrics kWideShop{{1660, 1060}, 3, {490, 360}, {40, 20}, 156, {450, 253}, {214, 66}};
-constexpr ShopMetrics kTallShop{{1040, 1400}, 2, {470, 340}, {40, 20}, 160, {432, 243}, {206, 62}};
+// Three columns of two, on either canvas: narrow enough lying down for the card to pass beside
+// the corner switches, short enough standing up to fit under them.
+constexpr ShopMetrics kWideShop{.card = {1240, 960},
+                                .columns = 3,
+                                .item = {372, 300},
+                                .gap = {28, 20},
+                                .top = 156,
+                                .preview = {340, 191},
+                                .button = {160, 58},
+                                .badgeHeight = 46,
+                                .badgeWidths = {110, 176},
+                                .nameWidth = 200,
+                                .badgeFont = 34,
+                                .useFont = 36,
+                                .videoFont = 34,
+                                .nameFont = 34};
+constexpr ShopMetrics kTallShop{.card = {1040, 940},
+                                .columns = 3,
+                                .item = {310, 260},
+                                .gap = {24, 20},
+                                .top = 160,
+                                .preview = {284, 160},
+                                .button = {140, 52},
+                                .badgeHeight = 40,
+                                .badgeWidths = {96, 150},
+                                .nameWidth = 170,
+                                .badgeFont = 26,
+                                .useFont = 32,
+                                .videoFont = 30,
+                                .nameFont = 28};
 
 /// What the shop calls a background: its picture's name without the "Background" in front.
 std::string TitleOf(const std::string& sprite) {
@@ -553,12 +631,18 @@ ItemSpots ItemLayout(const ShopMetrics& m, std::size_t index) {
     return {
         FromTop(x, y, m.item),
         FromTop(0, inset, m.preview),
-        Place({0, 0}, {0, 0}, {inset + 10, inset + 10}, {130, 54}),
+        Place({0, 0}, {0, 0}, {inset + 10, inset + 10}, {m.badgeWidths.x, m.badgeHeight}),
         FromBottom(-buttonX, 16, m.button),
-        Place({1, 0}, {1, 0}, {-inset - 10, inset + 10}, {210, 54}),
+        Place({1, 0}, {1, 0}, {-inset - 10, inset + 10}, {m.badgeWidths.y, m.badgeHeight}),
         FromBottom(buttonX, 16, m.button),
-        Place({0, 0}, {0, 1}, {inset + 10, inset + m.preview.y - 10}, {200, 54}),
+        Place({0, 0}, {0, 1}, {inset + 10, inset + m.preview.y - 10}, {m.nameWidth, m.badgeHeight}),
     };
+}
+
+/// Sizes `label`'s text by a font of the shop's measures on either canvas.
+void ShopFont(SceneObject& label, float ShopMetrics::*font) {
+    label.text->fontSize = kWideShop.*font;
+    label.text->portraitFontSize = kTallShop.*font;
 }
 
 /// One item panel. Its children 0, 1 and 3 are fixed: the picture, the unlock control and the
@@ -578,25 +662,31 @@ void ShopItem(Runtime& runtime, SceneObject& card, Ref<BGStore> store, std::size
 
     Picture(runtime, "BGPreview" + n, item, {wide.preview, tall.preview}, background);
     // Every background is free for now; the badge stands where a lock would.
-    Badge(runtime, "BGUnlock" + n, item, {wide.unlock, tall.unlock}, "FREE", kAsideTint, 34);
+    ShopFont(
+        Badge(runtime, "BGUnlock" + n, item, {wide.unlock, tall.unlock}, "FREE", kAsideTint, 0),
+        &ShopMetrics::badgeFont);
 
     const auto handler = [store](void (BGStore::*operation)()) {
         return [store, operation] {
             if (BGStore* target = store.Get()) (target->*operation)();
         };
     };
-    MenuButton(runtime, "UseBG" + n, item, {wide.use, tall.use}, "Use", kPlayTint,
-               handler(&BGStore::USeButtonForBGClicked), 40);
-    SceneObject& marker = Badge(runtime, "BGInUse" + n, item, {wide.marker, tall.marker},
-                                "✓ IN USE", kChosenTint, 34);
+    ShopFont(MenuButton(runtime, "UseBG" + n, item, {wide.use, tall.use}, "Use", kPlayTint,
+                        handler(&BGStore::USeButtonForBGClicked)),
+             &ShopMetrics::useFont);
+    SceneObject& marker =
+        Badge(runtime, "BGInUse" + n, item, {wide.marker, tall.marker}, "✓ IN USE", kChosenTint, 0);
+    ShopFont(marker, &ShopMetrics::badgeFont);
     marker.SetActive(false);
     SceneObject& video = MenuButton(runtime, "WatchVideo" + n, item, {wide.video, tall.video},
-                                    "▶ Video", kAsideTint, handler(&BGStore::WatchVideoButton), 38);
+                                    "▶ Video", kAsideTint, handler(&BGStore::WatchVideoButton));
+    ShopFont(video, &ShopMetrics::videoFont);
     // The display face has neither the tick nor the play sign.
     marker.text->display = false;
     video.text->display = false;
     SceneObject& name =
-        Heading(runtime, "BGName" + n, item, {wide.name, tall.name}, TitleOf(background), 34);
+        Heading(runtime, "BGName" + n, item, {wide.name, tall.name}, TitleOf(background), 0);
+    ShopFont(name, &ShopMetrics::nameFont);
     OnPlate(name);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/barrier_script.h"
 #include "arena/button_cross_script.h"
 #include "frontend/ui_mode_resolver.h"
 #include "platform/runtime.h"
@@ -24,9 +25,9 @@ struct Shape {
     int width;
     int height;
 };
-// 16:9 at two sizes, 21:9, 4:3 at two sizes, and two portraits.
-constexpr Shape kShapes[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1024, 768},
-                             {800, 600},   {600, 800},  {1080, 1920}};
+// 16:9 at two sizes, 21:9 and wider, 4:3 at two sizes, and three portraits.
+constexpr Shape kShapes[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1280, 540}, {1024, 768},
+                             {800, 600},   {600, 800},  {480, 720},   {1080, 1920}};
 
 std::string Describe(Shape shape, int arena) {
     return std::to_string(shape.width) + "x" + std::to_string(shape.height) + " arena " +
@@ -139,8 +140,9 @@ TEST(ArenaLayout, GalaxianLabelsAndButtonsNeitherOverlapNorLeaveTheScreenAtAnySh
         ASSERT_NE(panel, nullptr);
         // The goal banners included: they show over the field while the corners stay.
         const std::vector<SceneObject*> hud = open.UiObjects(panel, false);
-        EXPECT_EQ(hud.size(), 4u * 3 + 2 + 2 * 2)
-            << "buttons, labels, scores, team names, banners and their names";
+        EXPECT_EQ(hud.size(), 4u * 3 + 2 * 4 + 2 * 6)
+            << "buttons, labels, scores; team names (line, two names, dot); banners (banner, "
+               "\"GOAL!\", names' line, two names, dot)";
         ExpectApartAndOnScreen(open, hud);
     }
 }
@@ -236,6 +238,67 @@ TEST(ArenaLayout, HeroesAndBasesStartOnScreenClearOfLabelsObstaclesAndEachOther)
                         Overlap(box(at, kBaseHalf), box(bases[j]->Position(), kBaseHalf), 0))
                         << bases[i]->name << " on " << bases[j]->name;
             }
+        }
+    }
+}
+
+// The obstacles lie wholly on the screen, and neither a brick nor the disc a barrier sweeps as it
+// turns meets a label or a button, in the modes with the enemy (his count under the clock) and
+// with four players (every corner).
+TEST(ArenaLayout, ObstaclesLieOnScreenClearOfEveryLabelAtAnyShape) {
+    for (const Shape shape : kShapes) {
+        for (const int players : {1, 4}) {
+            SCOPED_TRACE(Describe(shape, 1) + " obstacles, " + std::to_string(players) +
+                         (players == 1 ? " player" : " players"));
+            OpenArena open(shape, 1);
+            open.runtime.Prefs().SetInt("ObsLao", players);
+            open.runtime.LoadSceneNow(1);
+            open.runtime.Frame(1.0f / 60);
+            const SceneObject* set = open.runtime.FindByName("Brick");
+            ASSERT_TRUE(set->ActiveInHierarchy());
+            const float halfWidth = open.runtime.VisibleHalfWidth();
+            const float halfHeight = open.runtime.MainCamera().orthographicHalfHeight;
+            const std::vector<SceneObject*> labels =
+                open.UiObjects(open.runtime.FindByName("OverPanel"), false);
+            ASSERT_GE(labels.size(), 30u);
+            for (const SceneObject* piece : set->Children()) {
+                Rect bounds = piece->ColliderBounds();
+                if (piece->Get<BarrierScript>()) {
+                    // Turning about its middle, it sweeps a disc as wide as it is long.
+                    const Vec3 at = piece->Position();
+                    const float reach = std::max(piece->sprite->size.x, piece->sprite->size.y) / 2;
+                    bounds = {{at.x - reach, at.y - reach}, {at.x + reach, at.y + reach}};
+                }
+                EXPECT_TRUE(bounds.min.x >= -halfWidth && bounds.max.x <= halfWidth &&
+                            bounds.min.y >= -halfHeight && bounds.max.y <= halfHeight)
+                    << piece->name << " leaves the screen";
+                for (const SceneObject* label : labels)
+                    EXPECT_FALSE(Overlap(bounds, open.WorldRect(*label), 0))
+                        << piece->name << " meets " << label->name;
+            }
+        }
+    }
+}
+
+// Galaxian's result with each team winning: the title, the winners' names and pictures, the
+// word, the final score, the tally and the buttons, apart and on the screen.
+TEST(ArenaLayout, GalaxiansResultPanelFitsTheScreenAtAnyShape) {
+    for (const Shape shape : kShapes) {
+        for (const char* winners : {"WinThorHulk", "WinIronCaptain"}) {
+            SCOPED_TRACE(Describe(shape, 3) + " " + winners);
+            OpenArena open(shape, 3, "GalaxyPlayer");
+            SceneObject* panel = open.runtime.FindByName("WinPanel");
+            panel->SetActive(true);
+            open.runtime.FindByName(winners)->SetActive(true);
+            open.runtime.FindByName("FinalScore")->text->text = "10 : 10";
+            open.runtime.Frame(1.0f / 60);
+            std::vector<SceneObject*> shown;
+            for (SceneObject* object : open.UiObjects(panel, true))
+                if (object->ActiveInHierarchy() &&
+                    (object->text || object->image || object->button))
+                    shown.push_back(object);
+            EXPECT_GE(shown.size(), 12u);
+            ExpectApartAndOnScreen(open, shown);
         }
     }
 }

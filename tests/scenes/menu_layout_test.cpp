@@ -116,5 +116,35 @@ TEST(MenuLayout, EveryPanelFitsTheScreenWithNothingOverlappingAndTextReadable) {
     }
 }
 
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f &&
+           inner.max.x <= outer.max.x + 0.5f && inner.max.y <= outer.max.y + 0.5f;
+}
+
+// A panel opens under its shade over the main screen. Its card hides a piece of the main screen
+// whole or leaves it whole: no edge of a card cuts the title, a button or a corner switch in two.
+TEST(MenuLayout, EveryPanelsCardHidesAPieceOfTheMainScreenWholeOrNotAtAll) {
+    for (const Shape shape : kShapes) {
+        for (const char* view : kPanels) {
+            // The loading screen hides the whole menu.
+            if (std::string(view) == "LoadingScreen") continue;
+            SCOPED_TRACE(std::string(view) + " at " + std::to_string(shape.width) + "x" +
+                         std::to_string(shape.height));
+            OpenMenu menu(shape);
+            Runtime& game = menu.runtime;
+            const SceneObject* card = game.FindByName(std::string(view) + "Card");
+            ASSERT_NE(card, nullptr);
+            const Rect cover = game.Ui().ScreenRect(*card);
+            const std::vector<SceneObject*> pieces = menu.View("");
+            ASSERT_GE(pieces.size(), 10u);
+            for (const SceneObject* piece : pieces) {
+                const Rect r = game.Ui().ScreenRect(*piece);
+                EXPECT_TRUE(Contains(cover, r) || !Overlap(cover, r))
+                    << "the card's edge cuts " << piece->name;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sb
