@@ -15,6 +15,7 @@ if ! command -v chromium > /dev/null && [ -z "${CHROMIUM:-}" ]; then
     echo "The browser test needs Debian's chromium: sudo apt-get install chromium" >&2
     exit 1
   fi
+  apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium
 fi
 (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
