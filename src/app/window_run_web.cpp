@@ -273,6 +273,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int spinbrawl_play(const char* text, int fast) {
     using namespace sb;
     if (!game || game->script) return 0;
+    // What fingers and keys did before the script reach the game; what they do meanwhile
+    // does not, so nothing is left held down.
+    game->backend->PumpEvents(*game->runtime, true);
     game->backend->Input().ReleaseAll(*game->runtime);
     game->script = std::make_unique<PageScript>();
     game->script->text.str(text);

@@ -94,7 +94,7 @@ test('a phone plays the menu to a four-player battle by touch and keeps mute and
   assert.equal(state.prefs.Muted, 1);
   assert.equal(state.prefs.DarkMode, 1);
   assert.equal(object(state, 'Muted').active, true);
-  await screenshot(page, 'menu-dark-844x390');
+  await screenshot(page, 'web-menu-dark-844x390');
 
   await tap(page, cdp, 'PlayerChoice');
   await tap(page, cdp, 'ButtonFour');
@@ -112,14 +112,15 @@ test('a phone plays the menu to a four-player battle by touch and keeps mute and
   await pause(1200);
   const held = await dump(page);
   await fingers(cdp, []);
-  await pause(300);
+  // Within half a second, before the meter's refill rounds back up to 5.
+  await pause(100);
   const after = await dump(page);
   for (const hero of HEROES) {
     const [a, b] = [object(before, hero), object(held, hero)];
     assert.ok(Math.hypot(b.x - a.x, b.y - a.y) > 0.5, `${hero} walked while its button was held`);
     assert.equal(after.texts[`${hero}LeftBulletText`], '4', `${hero} fired when it was let go`);
   }
-  await screenshot(page, 'battle-four-844x390');
+  await screenshot(page, 'web-battle-held-844x390');
 
   // The clock runs out (scripted, in fast time): the result panel.
   state = (await play(page, 'wait 100\ndump\n'))[0];
@@ -153,9 +154,9 @@ test('every phone and tablet shape fills the screen at the device pixel ratio, u
       `${device}: the canvas is ${width}x${height}, the screen ${wantWidth}x${wantHeight}`);
     const state = await dump(page);
     assert.equal(state.scene, 'MainMenu');
-    await screenshot(page, `menu-${size}`);
+    await screenshot(page, `web-menu-${size}`);
     await play(page, 'pref HowManyPlayer 4\nload 1\nwait 2\n');
-    await screenshot(page, `battle-four-${size}`);
+    await screenshot(page, `web-battle-four-${size}`);
     await play(page, 'load 0\nframes 2\n');
   }
   assert.deepEqual(errors, []);
