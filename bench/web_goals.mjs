@@ -2,9 +2,11 @@
 // in a fresh profile from a local server, the median of several loads.
 //   node bench/web_goals.mjs [--loads N] [--site build/web]      (bench/web_goals.sh runs it)
 // Per load: what the first visit transfers (gzip, as the server sent it) and whether a file was
-// fetched twice; when the first frame is on screen after navigation; the slowest frame callback
-// of a scene switch (the menu to a four-player battle and back); a four-player battle's frame
-// callbacks (four fingers held and let go in turn, ten seconds) and the wasm heap after it.
+// fetched twice; when the first frame is on screen after navigation; for a scene switch (the
+// menu to a four-player battle, and back with the browser's back) the wait from the frame that
+// switched to the new scene's first frame on screen, and the slowest frame callback meanwhile;
+// a four-player battle's frame callbacks (four fingers held and let go in turn, ten seconds) and
+// the wasm heap after it.
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../web/serve.mjs';
@@ -65,9 +67,9 @@ async function oneLoad() {
     await tap(page, cdp, 'PlayerChoice');
     await tap(page, cdp, 'ButtonFour');
     await tap(page, cdp, 'FourPlayer');
-    await page.waitForFunction(() => SpinBrawl.scene === 1, { timeout: 30000 });
-    await pause(1000);
-    const toBattle = (await frameTimes(page)).switch;
+    await page.waitForFunction(() => SpinBrawl.shown === 1, { timeout: 30000 });
+    await pause(500);
+    const toBattle = await frameTimes(page);
     const seats = [];
     for (const name of ['ThorButton', 'CaptainButton', 'HulkButton', 'IronButton'])
       seats.push(await centre(page, name));
@@ -79,9 +81,9 @@ async function oneLoad() {
     }
     const battle = await frameTimes(page);
     await page.goBack();
-    await page.waitForFunction(() => SpinBrawl.scene === 0, { timeout: 30000 });
-    await pause(1000);
-    const toMenu = (await frameTimes(page)).switch;
+    await page.waitForFunction(() => SpinBrawl.shown === 0, { timeout: 30000 });
+    await pause(500);
+    const toMenu = await frameTimes(page);
     return { transferred, twice, firstFrame, toBattle, toMenu, battle };
   } finally {
     await close();
@@ -95,7 +97,9 @@ for (let i = 0; i < loads; ++i) {
   const run = await oneLoad();
   runs.push(run);
   console.log(`load ${i + 1}: ${(run.transferred / 1e6).toFixed(3)} MB, first frame ${run.firstFrame.toFixed(0)} ms, ` +
-    `switch ${run.toBattle.toFixed(1)} / ${run.toMenu.toFixed(1)} ms, battle p50 ${run.battle.p50} p99 ${run.battle.p99} ` +
+    `to the battle ${run.toBattle.switchWait.toFixed(0)} ms (slowest frame ${run.toBattle.switch.toFixed(0)}), ` +
+    `to the menu ${run.toMenu.switchWait.toFixed(0)} ms (${run.toMenu.switch.toFixed(0)}), ` +
+    `battle p50 ${run.battle.p50} p99 ${run.battle.p99} ` +
     `max ${run.battle.max} ms over ${run.battle.frames} frames, heap ${(run.battle.heap / 1048576).toFixed(1)} MiB` +
     (run.twice.length ? `, fetched twice: ${run.twice.join(' ')}` : ''));
 }
@@ -103,8 +107,10 @@ const rows = [
   ['first load transferred, MB (gzip)', '<= 1.5', median(runs.map((r) => r.transferred / 1e6)).toFixed(3)],
   ['files fetched twice', '0', String(Math.max(...runs.map((r) => r.twice.length)))],
   ['first frame after navigation, ms', '<= 600', median(runs.map((r) => r.firstFrame)).toFixed(0)],
-  ['scene switch, slowest frame callback, ms', '<= 100',
-    median(runs.map((r) => Math.max(r.toBattle, r.toMenu))).toFixed(1)],
+  ['scene switch, until the new scene is on screen, ms', '<= 100',
+    median(runs.map((r) => Math.max(r.toBattle.switchWait, r.toMenu.switchWait))).toFixed(0)],
+  ['  slowest frame callback of a switch, ms', '', 
+    median(runs.map((r) => Math.max(r.toBattle.switch, r.toMenu.switch))).toFixed(0)],
   ['four-player battle, p99 of the frame callback, ms', '<= 8', median(runs.map((r) => r.battle.p99)).toFixed(2)],
   ['wasm heap after the battle, MiB', '<= 64', median(runs.map((r) => r.battle.heap / 1048576)).toFixed(1)],
 ];

@@ -156,8 +156,10 @@ test('every phone and tablet shape fills the screen at the device pixel ratio, u
     assert.equal(state.scene, 'MainMenu');
     await screenshot(page, `web-menu-${size}`);
     await play(page, 'pref HowManyPlayer 4\nload 1\nwait 2\n');
+    await page.waitForFunction(() => SpinBrawl.shown === 1, { timeout: 30000 });
     await screenshot(page, `web-battle-four-${size}`);
     await play(page, 'load 0\nframes 2\n');
+    await page.waitForFunction(() => SpinBrawl.shown === 0, { timeout: 30000 });
   }
   assert.deepEqual(errors, []);
 });
