@@ -25,24 +25,12 @@ std::string Packed(const char* name) {
 FontFiles FindSansSerifFonts() {
     FontFiles files;
     files.regular = Packed("sans");
-    if (files.regular.empty()) return {};
     files.bold = Packed("sans-bold");
-    if (files.bold.empty()) files.bold = files.regular;
     files.monospace = Packed("mono");
     files.monospaceBold = Packed("mono-bold");
-    if (files.monospace.empty()) {
-        files.monospace = files.regular;
-        files.monospaceBold = files.bold;
-    }
-    if (files.monospaceBold.empty()) files.monospaceBold = files.monospace;
     files.display = FindFamilyFont(kDisplayFamily, false);
     files.displayBold = FindFamilyFont(kDisplayFamily, true);
-    if (files.display.empty()) {
-        files.display = files.regular;
-        files.displayBold = files.bold;
-    }
-    if (files.displayBold.empty()) files.displayBold = files.display;
-    return files;
+    return WithFallbacks(std::move(files));
 }
 
 std::string FindFamilyFont(const std::string& family, bool bold) {
