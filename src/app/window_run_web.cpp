@@ -29,6 +29,10 @@ EM_JS(void, PageSceneShown, (int index), {
 EM_JS(void, PageDrawn, (), {
     if (Module.spinbrawlDrawn) Module.spinbrawlDrawn();
 });
+// A new scene's first frame is on screen.
+EM_JS(void, PageSceneDrawn, (int index), {
+    if (Module.spinbrawlSceneDrawn) Module.spinbrawlSceneDrawn(index);
+});
 EM_JS(void, PageScriptDone, (int code), {
     if (Module.spinbrawlScriptDone) Module.spinbrawlScriptDone(code);
 });
@@ -61,15 +65,18 @@ constexpr double kMaxFrameSeconds = 0.1;
 // screen only needs to move), leaving the page time to draw.
 constexpr double kFastScriptMilliseconds = 12;
 
-/// How long the page's frame callbacks took, for the benchmark: the last few thousand, and the
-/// longest one in which a scene switched.
+/// How long the page's frame callbacks took, for the benchmark: the last few thousand, and for
+/// scene switches the longest callback and the longest wait from the frame that switched to
+/// the new scene's first frame on screen.
 class FrameTimes {
   public:
-    void Add(double milliseconds, bool sceneSwitched) {
-        times_[next_++ % times_.size()] = milliseconds;
-        if (sceneSwitched) slowestSwitch_ = std::max(slowestSwitch_, milliseconds);
+    void Add(double milliseconds) { times_[next_++ % times_.size()] = milliseconds; }
+    void Switched(double slowest, double wait) {
+        slowestSwitch_ = std::max(slowestSwitch_, slowest);
+        switchWait_ = std::max(switchWait_, wait);
     }
-    /// {"frames":N,"p50":ms,"p99":ms,"max":ms,"switch":ms,"heap":bytes}, then starts afresh.
+    /// {"frames":N,"p50":ms,"p99":ms,"max":ms,"switch":ms,"switchWait":ms,"heap":bytes}, then
+    /// starts afresh.
     std::string Take() {
         const std::size_t count = std::min(next_, times_.size());
         std::array<double, kKept> sorted{};
@@ -78,13 +85,15 @@ class FrameTimes {
         const auto at = [&](double share) {
             return count == 0 ? 0.0 : sorted[static_cast<std::size_t>(share * (count - 1))];
         };
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      R"({"frames":%zu,"p50":%.3f,"p99":%.3f,"max":%.3f,"switch":%.3f,"heap":%zu})",
-                      count, at(0.5), at(0.99), at(1.0), slowestSwitch_,
-                      emscripten_get_heap_size());
+        char text[240];
+        std::snprintf(
+            text, sizeof text,
+            R"({"frames":%zu,"p50":%.3f,"p99":%.3f,"max":%.3f,"switch":%.3f,"switchWait":%.3f,"heap":%zu})",
+            count, at(0.5), at(0.99), at(1.0), slowestSwitch_, switchWait_,
+            emscripten_get_heap_size());
         next_ = 0;
         slowestSwitch_ = 0;
+        switchWait_ = 0;
         return text;
     }
 
@@ -93,6 +102,7 @@ class FrameTimes {
     std::array<double, kKept> times_{};
     std::size_t next_ = 0;
     double slowestSwitch_ = 0;
+    double switchWait_ = 0;
 };
 
 /// A script the page plays: the one its address names, then what SpinBrawl.play hands it.
@@ -114,6 +124,10 @@ struct BrowserGame {
     bool first = true;
     bool drawn = false;
     int sceneShown = -1;
+    /// While a new scene's first frame is not on screen: when it switched, and the longest frame
+    /// callback since.
+    double switchStart = -1;
+    double switchSlowest = 0;
     FrameTimes times;
     std::string answer;
 };
@@ -161,19 +175,25 @@ void Frame() {
     // While a script plays, as in a scripted run, the script alone moves the game.
     backend.PumpEvents(runtime, !browser.script);
     backend.SyncScreen(runtime);
-    if (!browser.script || !PlayScript(browser, start)) {
+    if (browser.script && PlayScript(browser, start)) {
+        browser.first = false;
+    } else {
         const double step = browser.first
                                 ? 1.0 / 60
                                 : std::clamp((start - browser.last) / 1000, 0.0, kMaxFrameSeconds);
         runtime.Frame(static_cast<float>(step));
+        browser.first = false;
     }
     browser.last = start;
-    browser.first = false;
     // A page cannot close its tab: the back key on the menu (Escape in a desktop browser) does
     // nothing here, and the browser's own back leaves the page from the menu (see ReportScene).
     if (runtime.App().QuitRequested()) runtime.App().CancelQuit();
-    const bool switched = ReportScene(browser);
-    if (backend.DrawIfChanged(runtime)) {
+    if (ReportScene(browser)) {
+        browser.switchStart = start;
+        browser.switchSlowest = 0;
+    }
+    const bool presented = backend.DrawIfChanged(runtime);
+    if (presented) {
         backend.Present();
         if (!browser.drawn) {
             browser.drawn = true;
@@ -183,7 +203,16 @@ void Frame() {
             runtime.Clips().Settle();
         }
     }
-    browser.times.Add(Milliseconds() - start, switched);
+    const double end = Milliseconds();
+    browser.times.Add(end - start);
+    if (browser.switchStart >= 0) {
+        browser.switchSlowest = std::max(browser.switchSlowest, end - start);
+        if (presented) {
+            browser.times.Switched(browser.switchSlowest, end - browser.switchStart);
+            browser.switchStart = -1;
+            PageSceneDrawn(browser.sceneShown);
+        }
+    }
 }
 
 BackendConfig MakeConfig(const Options& options) {
