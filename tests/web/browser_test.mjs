@@ -180,12 +180,23 @@ function differences(a, b, path = '', found = [], place = false) {
   return found;
 }
 
-test('a script plays in the page as it plays natively: the same dumps for the same seed', async (t) => {
+test('every mode plays in the page as it plays natively: the same dumps for the same seed', async (t) => {
+  const volley = 'tap Jump\ntap Jump2\ntap Jump3\ntap Jump4\nwait 0.25';
+  // Each mode as its menu button sets it (the keys of the one before deleted, as the result
+  // panel's Main menu does), a few volleys and a walk, then a dump.
+  const modes = [
+    ['HowManyPlayer 4', 'HardCore 0'], ['HowManyPlayer 3', 'HardCore 1'], ['HowManyPlayer 1'],
+    ['Thanos 41'], ['SmartThanos 31'], ['ObsLao 2'], ['ObsLao 1'],
+  ];
+  const keys = ['HowManyPlayer', 'ObsLao', 'HardCore', 'Thanos', 'SmartThanos', 'GalaxyPlayer'];
   const script = [
-    'pref HowManyPlayer 4', 'pref HardCore 0', 'load 1',
-    ...Array.from({ length: 6 }, () => 'tap Jump\ntap Jump2\ntap Jump3\ntap Jump4\nwait 0.25'),
-    'hold Jump', 'hold Jump3', 'wait 1.5', 'release Jump', 'release Jump3', 'dump', 'wait 30', 'dump',
-    'load 3', 'wait 3', 'tap Jump2', 'wait 20', 'dump', 'load 2', 'hold Jump4', 'wait 10', 'dump',
+    ...modes.flatMap((prefs) => [
+      ...keys.map((key) => `unpref ${key}`), ...prefs.map((pref) => `pref ${pref}`), 'load 1',
+      volley, volley, volley, 'hold Jump', 'hold Jump3', 'wait 1.5', 'release Jump', 'release Jump3',
+      'wait 4', 'dump',
+    ]),
+    'pref HowManyPlayer 4', 'load 2', 'hold Jump4', 'hold Jump', 'wait 6', 'dump',
+    'pref GalaxyPlayer 4', 'load 3', 'wait 3', 'tap Jump2', 'wait 20', 'dump',
     'load 0', 'click PlayerChoice', 'click ButtonFour', 'dump', '',
   ].join('\n');
   writeFileSync(join(scripts, 'same.txt'), script);
@@ -194,7 +205,7 @@ test('a script plays in the page as it plays natively: the same dumps for the sa
   assert.equal(await page.evaluate(() => SpinBrawl.done), 0);
   const inPage = (await page.evaluate(() => SpinBrawl.output.filter((line) => line.startsWith('{'))))
     .map((line) => JSON.parse(line));
-  assert.equal(inPage.length, 5);
+  assert.equal(inPage.length, modes.length + 3);
   assert.deepEqual(errors, []);
 
   const native = ['build/test-release/spinbrawl', 'build/release/spinbrawl', 'build/test/spinbrawl']
