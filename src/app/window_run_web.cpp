@@ -175,8 +175,14 @@ void Frame() {
     // While a script plays, as in a scripted run, the script alone moves the game.
     backend.PumpEvents(runtime, !browser.script);
     backend.SyncScreen(runtime);
+    // A script's game time runs on whatever is drawn (it makes the pictures meanwhile); in play
+    // a new scene's first pictures are on their way: the last frame stays on screen (the
+    // loading screen) and the game waits, so nothing is played unseen.
+    const bool loading = backend.Loading(runtime);
     if (browser.script && PlayScript(browser, start)) {
         browser.first = false;
+    } else if (loading) {
+        browser.first = true;
     } else {
         const double step = browser.first
                                 ? 1.0 / 60
@@ -223,9 +229,8 @@ BackendConfig MakeConfig(const Options& options) {
     // try to reconfigure that.
     config.window.vsync = false;
     config.input.playerButtons.assign(kHeroButtons.begin(), kHeroButtons.end());
-    // Nothing is kept between visits but the preferences.
-    config.rasterCache.clear();
-    config.fontMemo.clear();
+    // A page has one thread.
+    config.rasterThread = false;
     return config;
 }
 

@@ -76,7 +76,11 @@ class Digester {
         std::memcpy(bytes, &value, sizeof(T));
         for (const unsigned char byte : bytes) Byte(byte);
     }
-    void Add(float value) { Add(std::bit_cast<std::uint32_t>(value)); }
+    void Add(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(bits);
+    }
     void Add(std::string_view text) {
         Add(text.size());
         for (const char c : text) Byte(static_cast<unsigned char>(c));
