@@ -4,9 +4,10 @@
 //   node web/serve.mjs [FOLDER] [--port N]     (default build/web, port 8000; 0 picks one)
 // Tests import serve() and read `requests` to see what a page fetched.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { promisify } from 'node:util';
+import { gzip as gzipAsync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -23,13 +24,42 @@ const TYPES = {
 };
 // Already compressed: gzip would only cost time.
 const STORED = new Set(['.png']);
+const gzip = promisify(gzipAsync);
+// Compressed bodies by file and version, for every server of this process: as a static host
+// keeps them, so no visitor waits while a file is compressed (the wasm takes a good tenth of a
+// second, which would hold up every answer behind it).
+const compressed = new Map();
+
+async function compress(file, tag) {
+  const key = `${file}\n${tag}`;
+  if (!compressed.has(key)) compressed.set(key, gzip(await readFile(file), { level: 9 }));
+  return compressed.get(key);
+}
+
+function version(info) {
+  return `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+}
+
+/// Compresses every file of `folder` (not below it) that is served compressed, ahead.
+async function compressAhead(folder) {
+  let names = [];
+  try {
+    names = await readdir(folder);
+  } catch {
+    return;
+  }
+  await Promise.all(names.filter((name) => !STORED.has(extname(name))).map(async (name) => {
+    const file = join(folder, name);
+    const info = await stat(file);
+    if (info.isFile()) await compress(file, version(info));
+  }));
+}
 
 /// Serves `root` (and each folder of `mounts`, { '/prefix/': folder }) on 127.0.0.1. Resolves
 /// to { url, requests, close }: `requests` lists every request as { path, status, bytes }, bytes
 /// being what went over the wire.
 export function serve({ root, port = 0, mounts = {} }) {
   const folders = [['/', resolve(root)], ...Object.entries(mounts).map(([p, f]) => [p, resolve(f)])];
-  const compressed = new Map();
   const requests = [];
 
   async function answer(request, response) {
@@ -55,7 +85,7 @@ export function serve({ root, port = 0, mounts = {} }) {
       return [404, {}, 'not found'];
     }
     if (!info.isFile()) return [404, {}, 'not found'];
-    const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+    const tag = version(info);
     const headers = {
       'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
@@ -63,12 +93,10 @@ export function serve({ root, port = 0, mounts = {} }) {
       Vary: 'Accept-Encoding',
     };
     if (request.headers['if-none-match'] === tag) return [304, headers, null];
-    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && !STORED.has(extname(file));
+    const zipped = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && !STORED.has(extname(file));
     let body;
-    if (gzip) {
-      const key = `${file}\n${tag}`;
-      if (!compressed.has(key)) compressed.set(key, gzipSync(await readFile(file), { level: 9 }));
-      body = compressed.get(key);
+    if (zipped) {
+      body = await compress(file, tag);
       headers['Content-Encoding'] = 'gzip';
     } else {
       body = await readFile(file);
@@ -87,7 +115,7 @@ export function serve({ root, port = 0, mounts = {} }) {
       response.end(String(error));
     });
   });
-  return new Promise((done, failed) => {
+  return compressAhead(folders[0][1]).then(() => new Promise((done, failed) => {
     server.once('error', failed);
     server.listen(port, '127.0.0.1', () => {
       done({
@@ -96,7 +124,7 @@ export function serve({ root, port = 0, mounts = {} }) {
         close: () => new Promise((closed) => server.close(closed)),
       });
     });
-  });
+  }));
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {

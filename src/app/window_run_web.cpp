@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/script_runner.h"
@@ -17,6 +18,7 @@
 #include "app/window_run.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "scenes/ui_builders.h"
 #include "settings/hero_roster.h"
 #include "settings/scene_catalogue.h"
 
@@ -64,6 +66,9 @@ constexpr double kMaxFrameSeconds = 0.1;
 // A fast script plays frames for this long in each frame of the page (as `--fast` does, the
 // screen only needs to move), leaving the page time to draw.
 constexpr double kFastScriptMilliseconds = 12;
+// How long a frame of the page makes pictures while the game waits for them (a 60 Hz frame
+// less the browser's own share).
+constexpr double kLoadingMilliseconds = 12;
 
 /// How long the page's frame callbacks took, for the benchmark: the last few thousand, and for
 /// scene switches the longest callback and the longest wait from the frame that switched to
@@ -178,7 +183,10 @@ void Frame() {
     // A script's game time runs on whatever is drawn (it makes the pictures meanwhile); in play
     // a new scene's first pictures are on their way: the last frame stays on screen (the
     // loading screen) and the game waits, so nothing is played unseen.
-    const bool loading = backend.Loading(runtime);
+    bool loading = backend.Loading(runtime);
+    // A frame of the page that waits for pictures shows nothing new: most of it goes to them.
+    while (loading && Milliseconds() - start < kLoadingMilliseconds)
+        loading = backend.Loading(runtime);
     if (browser.script && PlayScript(browser, start)) {
         browser.first = false;
     } else if (loading) {
@@ -219,6 +227,23 @@ void Frame() {
             PageSceneDrawn(browser.sceneShown);
         }
     }
+}
+
+/// The canvas's size in pixels, as SDL will make its drawable: the page sizes it in CSS pixels.
+Screen CanvasPixels() {
+    double width = 0;
+    double height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return {std::max(1, static_cast<int>(width * ratio)),
+            std::max(1, static_cast<int>(height * ratio))};
+}
+
+/// The key names the menu shows on the seats.
+std::vector<std::string> KeyNames(const Runtime& runtime) {
+    std::vector<std::string> names;
+    for (const Hero hero : kHeroes) names.push_back(PlayerKeyName(runtime, hero));
+    return names;
 }
 
 BackendConfig MakeConfig(const Options& options) {
@@ -270,14 +295,28 @@ int RunWindowed(const Options& given, ScriptSource&, std::ostream& out, std::ost
     browser->runtime->Prefs().SetWrittenHook(PageSavePrefs);
     PageSavePrefs();
     std::string error;
-    browser->backend = SdlBackend::Open(MakeConfig(options), error);
+    // A player's game builds its menu before the window, at the canvas's size in pixels, so the
+    // pictures it shows first are drawn while the browser starts WebGL, which takes a while
+    // where WebGL runs on the processor. A script's game is built once the window is open, as
+    // natively.
+    Runtime& runtime = *browser->runtime;
+    const bool early = options.script.empty();
+    std::vector<std::string> namesShown;
+    if (early) {
+        runtime.ScreenSize() = CanvasPixels();
+        runtime.LoadSceneNow(BuildIndex(SceneIndex::MainMenu));
+        namesShown = KeyNames(runtime);
+    }
+    browser->backend = SdlBackend::Open(MakeConfig(options), error, early ? &runtime : nullptr);
     if (!browser->backend) {
         err << "spinbrawl: " << error << '\n';
         PageFailed(error.c_str());
         return 1;
     }
     browser->backend->Attach(*browser->runtime);
-    browser->runtime->LoadSceneNow(BuildIndex(SceneIndex::MainMenu));
+    // Again where the keyboard's own key names differ from the ones the menu shows.
+    if (!early || KeyNames(runtime) != namesShown)
+        runtime.LoadSceneNow(BuildIndex(SceneIndex::MainMenu));
     if (!options.script.empty()) {
         // The script the page's address names, written where the page put it.
         std::string failure;
