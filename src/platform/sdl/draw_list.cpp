@@ -1,7 +1,6 @@
 #include "platform/sdl/draw_list.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>

@@ -465,7 +465,7 @@ void PictureStore::Forget(Entries::iterator entry) {
     entries_.erase(entry);
 }
 
-void PictureStore::EndFrame() {
+void PictureStore::Evict() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const auto next = std::next(it);
         const Entry& entry = it->second;

@@ -60,7 +60,7 @@ struct ResolvedCommand {
     int vertexCount = 0;
 };
 
-/// One frame resolved. Its pictures stay alive until the store's next EndFrame.
+/// One frame resolved. Its pictures stay alive until the store's next Evict.
 struct ResolvedFrame {
     SDL_Color background{};
     Screen screen;
@@ -115,7 +115,7 @@ class PictureStore {
               Log& log, bool help = false);
     /// After a frame is drawn: lets go of pictures the last Preload did not name that no frame
     /// drew lately (a text at once, a large picture after half a second, others after ten).
-    void EndFrame();
+    void Evict();
 
   private:
     /// A key with its name kept.
@@ -135,7 +135,7 @@ class PictureStore {
     struct Entry {
         /// No texture yet while it is being made; none at all when it cannot be.
         Picture picture;
-        /// EndFrame count of the last frame that drew it.
+        /// Evict count of the last frame that drew it.
         long long used = 0;
         /// Named by the last Preload; `soon` when what shows now draws it.
         bool wanted = false;

@@ -22,10 +22,6 @@ bool Software(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-std::chrono::steady_clock::time_point In(std::chrono::microseconds budget) {
-    return std::chrono::steady_clock::now() + budget;
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Rasteriser& rasteriser, Method method,
@@ -68,7 +64,7 @@ void SceneRenderer::Begin(Runtime& runtime) {
 
 void SceneRenderer::Submit(bool onlyWhatChanged) {
     submitter_->Submit(resolved_, onlyWhatChanged);
-    store_.EndFrame();
+    store_.Evict();
     drawn_ = list_.digest;
     drawnValid_ = true;
     waiting_ = false;
@@ -82,11 +78,12 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
 }
 
 bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) {
+    const auto start = std::chrono::steady_clock::now();
     Follow(runtime);
     // The frame Loading found ready is drawn before anything else is made: without a thread
     // a hidden panel's picture would hold up a new scene's first frame.
     if (!std::exchange(readyToShow_, false))
-        store_.Work(In(kPlayingBudget), runtime.Sprites(), runtime.DebugLog());
+        store_.Work(start + kPlayingBudget, runtime.Sprites(), runtime.DebugLog());
     builder_.Build(runtime, pressed, list_);
     if (drawnValid_ && list_.digest == drawn_) return false;
     waiting_ = !store_.Resolve(list_, runtime.Sprites(), runtime.DebugLog(), false, resolved_);
@@ -96,8 +93,11 @@ bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) 
 }
 
 bool SceneRenderer::Loading(Runtime& runtime) {
+    // The budget counts from here: listing a new scene's pictures and letting the last scene's
+    // go takes milliseconds of its own, and the frame that does it must stay within a period.
+    const auto start = std::chrono::steady_clock::now();
     Follow(runtime);
-    store_.Work(In(waiting_ ? kLoadingBudget : kPlayingBudget), runtime.Sprites(),
+    store_.Work(start + (waiting_ ? kLoadingBudget : kPlayingBudget), runtime.Sprites(),
                 runtime.DebugLog(), waiting_);
     // Nothing moved since the list was built: the game waits too.
     if (waiting_) {
