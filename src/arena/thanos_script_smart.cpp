@@ -1,7 +1,6 @@
 #include "arena/thanos_script_smart.h"
 
-#include <charconv>
-
+#include "platform/float_chars.h"
 #include "platform/runtime.h"
 
 namespace sb {
@@ -11,9 +10,7 @@ namespace {
 // The short decimal form of the log: seven significant digits, trailing zeros dropped.
 std::string Short(float value) {
     char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-    return std::string(buffer, result.ptr);
+    return std::string(buffer, WriteGeneral(buffer, buffer + sizeof buffer, value, 7));
 }
 
 }  // namespace

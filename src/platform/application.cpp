@@ -34,6 +34,11 @@ bool Application::OpenUrl(const std::string& url) {
 }
 
 bool Application::LaunchWithXdgOpen(const std::string& url) {
+#if defined(__EMSCRIPTEN__)
+    // A web page starts no programs: its frame loop opens addresses in a tab of their own.
+    (void)url;
+    return false;
+#else
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -43,6 +48,7 @@ bool Application::LaunchWithXdgOpen(const std::string& url) {
     // zombie without touching the process-wide SIGCHLD disposition.
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 }  // namespace sb

@@ -18,6 +18,9 @@ class Application {
     /// Asks the frame loop to stop after the current frame.
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    /// Withdraws a quit request that the frame loop answers otherwise (a web page cannot close
+    /// its tab, so the game goes on there).
+    void CancelQuit() { quitRequested_ = false; }
 
     /// Opens `url` in the user's browser. Only http: and https: addresses without control
     /// characters are accepted; anything else is refused with a log line. Returns whether the

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <charconv>
 #include <cstdlib>
 #include <string>
+
+#include "platform/float_chars.h"
 
 namespace sb {
 
@@ -10,8 +11,7 @@ namespace sb {
 /// rather than 0.10000000149011612. Deterministic for a given float.
 inline double JsonNumber(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *result.ptr = '\0';
+    *WriteShortest(buffer, buffer + sizeof buffer - 1, value) = '\0';
     return std::strtod(buffer, nullptr);
 }
 

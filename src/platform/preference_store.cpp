@@ -169,6 +169,16 @@ std::string Unusable(const FileText& file) {
 
 /// Renames `from` to `to` unless `to` exists; false with `errno` set otherwise.
 bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+#if defined(__EMSCRIPTEN__)
+    // A web page's files are its own (nothing else can make `to` meanwhile), and its file
+    // system has neither no-replace renames nor hard links.
+    std::error_code error;
+    if (fs::exists(to, error) || error) {
+        errno = error ? error.value() : EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -179,6 +189,7 @@ bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
     ::unlink(to.c_str());
     errno = error;
     return false;
+#endif
 }
 
 /// "holds 2 values that are not 32-bit integers ("A", "B"), which read as absent"
@@ -265,6 +276,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 
 void PreferenceStore::Written() {
     writeFailing_ = false;
+    if (writtenHook_) writtenHook_();
 }
 
 void PreferenceStore::Report(const std::string& line) const {

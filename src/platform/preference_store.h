@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ class PreferenceStore {
     /// Every stored key, sorted by key: what was loaded plus this store's own changes.
     const std::map<std::string, std::int32_t>& All() const { return values_; }
 
+    /// Called whenever a change has reached the disk (a write, a file set aside); the browser
+    /// build copies the folder into the browser's own storage there.
+    void SetWrittenHook(std::function<void()> hook) { writtenHook_ = std::move(hook); }
+
     /// Where the file lives; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return file_; }
 
@@ -89,6 +94,7 @@ class PreferenceStore {
     /// A write failed and was logged; the next failures stay quiet until one succeeds.
     bool writeFailing_ = false;
     bool lockFailureLogged_ = false;
+    std::function<void()> writtenHook_;
 };
 
 }  // namespace sb

@@ -1,6 +1,18 @@
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// libc++ 13 (the browser build's) keeps coroutines under std::experimental, where clang 14 still
+// finds them; the game names them as the standard does.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <utility>
 
 namespace sb {

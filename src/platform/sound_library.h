@@ -36,7 +36,7 @@ class SoundLibrary {
         return it == clips_.end() ? nullptr : &it->second;
     }
 
-  private:
+    /// Waits for the clips still being made, if any, and takes them in.
     void Settle() const {
         if (!pending_.valid()) return;
         // The made clips keep their nodes and win over namesakes added before them; the
@@ -45,6 +45,8 @@ class SoundLibrary {
         made.merge(clips_);
         clips_.swap(made);
     }
+
+  private:
     // Mutable: a lookup may be the one that takes in the clips made elsewhere.
     mutable std::map<std::string, SoundClip> clips_;
     mutable std::future<std::map<std::string, SoundClip>> pending_;

@@ -1,9 +1,10 @@
 #include "platform/sprite_library.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "platform/float_chars.h"
 
 namespace sb {
 
@@ -59,7 +60,7 @@ std::string_view Attribute(std::string_view tag, std::string_view name) {
 std::optional<float> Length(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = ReadFloat(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || !std::isfinite(value) || value <= 0) return std::nullopt;
     if (end != text.data() + text.size() && *end == '%') return std::nullopt;
     return value;
@@ -71,7 +72,7 @@ std::optional<Vec2> ViewBoxSize(std::string_view viewBox) {
     const char* const end = viewBox.data() + viewBox.size();
     for (float& number : numbers) {
         while (at < end && (IsSpace(*at) || *at == ',')) ++at;
-        const auto result = std::from_chars(at, end, number);
+        const auto result = ReadFloat(at, end, number);
         if (result.ec != std::errc() || !std::isfinite(number)) return std::nullopt;
         at = result.ptr;
     }

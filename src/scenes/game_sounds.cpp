@@ -145,11 +145,17 @@ void RegisterGameSounds(Runtime& runtime) {
     };
     // Synthesizing takes as long as the rest of start-up together; on another thread it is
     // done before a player can press anything. Without a thread, here and now.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page has no threads (and std::async never returns there): the clips are made once its
+    // first frame is on screen (see SoundLibrary::Settle), or at the first sound.
+    runtime.Clips().AddLater(std::async(std::launch::deferred, make));
+#else
     try {
         runtime.Clips().AddLater(std::async(std::launch::async, make));
     } catch (const std::system_error&) {
         for (auto& [name, clip] : make()) runtime.Clips().Add(name, std::move(clip));
     }
+#endif
 }
 
 namespace sound {

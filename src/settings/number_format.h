@@ -1,8 +1,9 @@
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <string>
+
+#include "platform/float_chars.h"
 
 namespace sb {
 
@@ -16,8 +17,7 @@ inline std::string FormatZero(float value) {
 /// point: 3, -2. Other values print in their shortest form.
 inline std::string FormatCount(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return std::string(buffer, WriteShortest(buffer, buffer + sizeof buffer, value));
 }
 
 }  // namespace sb

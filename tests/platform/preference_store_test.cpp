@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/preference_file.h"
@@ -488,6 +489,30 @@ TEST_F(PreferenceStoreTest, UnwritableDirectoryKeepsValuesInMemoryAndSaysSoOnce)
     store.SetInt("Muted", 1);
     EXPECT_EQ(store.GetInt("HowManyPlayer"), 3);
     EXPECT_EQ(lines.size(), 1u) << AllLines();
+}
+
+// The browser build copies the folder to the browser's storage from this hook: it must run after
+// each change that is on disk, and not for one that never got there.
+TEST_F(PreferenceStoreTest, TheWrittenHookRunsOnceAChangeIsOnDisk) {
+    PreferenceStore store(dir, &log);
+    std::vector<std::optional<std::int32_t>> seen;
+    store.SetWrittenHook([&] {
+        const PreferenceFileContents disk = OnDisk();
+        const auto it = disk.values.find("Muted");
+        seen.push_back(it == disk.values.end() ? std::nullopt : std::optional(it->second));
+    });
+    store.SetInt("Muted", 1);
+    store.SetInt("Muted", 0);
+    store.DeleteKey("Muted");
+    EXPECT_EQ(seen, (std::vector<std::optional<std::int32_t>>{1, 0, std::nullopt}));
+
+    fs::create_directories(dir);
+    std::ofstream(dir / "blocker") << "a file where a directory should be";
+    PreferenceStore unwritable(dir / "blocker", &log);
+    int calls = 0;
+    unwritable.SetWrittenHook([&] { ++calls; });
+    unwritable.SetInt("Muted", 1);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(PreferenceStoreTest, InMemoryStoreTouchesNoDisk) {

@@ -54,23 +54,12 @@ FontFiles FindSansSerifFonts() {
     files.regular = Match(config.get(), "sans-serif");
     if (files.regular.empty()) return {};
     files.bold = Match(config.get(), "sans-serif:bold");
-    if (files.bold.empty()) files.bold = files.regular;
     files.monospace = Match(config.get(), "monospace");
     files.monospaceBold = Match(config.get(), "monospace:bold");
-    if (files.monospace.empty()) {
-        files.monospace = files.regular;
-        files.monospaceBold = files.bold;
-    }
-    if (files.monospaceBold.empty()) files.monospaceBold = files.monospace;
     const std::string family(kDisplayFamily);
     files.display = Match(config.get(), family.c_str(), kDisplayFamily);
     files.displayBold = Match(config.get(), (family + ":bold").c_str(), kDisplayFamily);
-    if (files.display.empty()) {
-        files.display = files.regular;
-        files.displayBold = files.bold;
-    }
-    if (files.displayBold.empty()) files.displayBold = files.display;
-    return files;
+    return WithFallbacks(std::move(files));
 }
 
 std::string FindFamilyFont(const std::string& family, bool bold) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace sb {
 
@@ -28,6 +29,26 @@ inline constexpr const char* kDisplayFamily = "League Spartan";
 /// ones (fontconfig's nearest match of another family does not count); everything is empty when
 /// no font at all is installed.
 FontFiles FindSansSerifFonts();
+
+/// `found` with every face it lacks taken from its nearest kin: a bold face from the regular one
+/// of its kind, a fixed-width or display face from the sans-serif ones; everything empty when
+/// it has no regular sans-serif face. How each lookup (fontconfig, the page's packed fonts)
+/// fills the faces it did not find.
+inline FontFiles WithFallbacks(FontFiles found) {
+    if (found.regular.empty()) return {};
+    if (found.bold.empty()) found.bold = found.regular;
+    if (found.monospace.empty()) {
+        found.monospace = found.regular;
+        found.monospaceBold = found.bold;
+    }
+    if (found.monospaceBold.empty()) found.monospaceBold = found.monospace;
+    if (found.display.empty()) {
+        found.display = found.regular;
+        found.displayBold = found.bold;
+    }
+    if (found.displayBold.empty()) found.displayBold = found.display;
+    return found;
+}
 
 /// The file of the installed font of `family` (matched by name, case ignored) in its bold or
 /// regular weight; empty when that family is not installed.

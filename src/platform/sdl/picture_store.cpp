@@ -422,6 +422,16 @@ void PictureStore::Preload(const DrawList& list, const SpriteLibrary& sprites) {
     }
 }
 
+void PictureStore::DrawAhead() {
+    if (worker_.Threaded()) return;
+    // Preload queued what shows first before anything else, so these are the first jobs.
+    auto shown = std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) {
+        return entry.second.soon && entry.second.ticket != 0;
+    });
+    while (shown-- > 0 && worker_.DrawOne()) {
+    }
+}
+
 void PictureStore::Work(std::chrono::steady_clock::time_point deadline,
                         const SpriteLibrary& sprites, Log& log, bool help) {
     // Without a thread every vector picture is drawn here; with one, the small ones too while

@@ -104,6 +104,10 @@ class PictureStore {
     /// every picture it does not name goes now, so a scene's pictures never sit beside the
     /// last one's.
     void Preload(const DrawList& list, const SpriteLibrary& sprites);
+    /// Without a thread, before there is a renderer: draws the vector pictures the last
+    /// Preload queued for what shows first, now, for Work to upload once Target gives one. A
+    /// browser starts WebGL meanwhile; natively it is work the first frame does anyway.
+    void DrawAhead();
     /// Preloading work until `deadline` (at least one step): uploads what the worker finished,
     /// makes queued texts and bitmaps, and draws queued vector pictures when there is no
     /// thread, or with `help` the small ones (a frame waits for them).

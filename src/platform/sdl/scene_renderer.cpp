@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <utility>
 
 #include "platform/runtime.h"
 #include "platform/sdl/software_submitter.h"
@@ -56,6 +57,11 @@ void SceneRenderer::Follow(Runtime& runtime) {
     waiting_ = true;
 }
 
+void SceneRenderer::Begin(Runtime& runtime) {
+    Follow(runtime);
+    store_.DrawAhead();
+}
+
 void SceneRenderer::Submit(bool onlyWhatChanged) {
     submitter_->Submit(resolved_, onlyWhatChanged);
     store_.Evict();
@@ -74,7 +80,10 @@ void SceneRenderer::Draw(Runtime& runtime, const SceneObject* pressed) {
 bool SceneRenderer::DrawIfChanged(Runtime& runtime, const SceneObject* pressed) {
     const auto start = std::chrono::steady_clock::now();
     Follow(runtime);
-    store_.Work(start + kPlayingBudget, runtime.Sprites(), runtime.DebugLog());
+    // The frame Loading found ready is drawn before anything else is made: without a thread
+    // a hidden panel's picture would hold up a new scene's first frame.
+    if (!std::exchange(readyToShow_, false))
+        store_.Work(start + kPlayingBudget, runtime.Sprites(), runtime.DebugLog());
     builder_.Build(runtime, pressed, list_);
     if (drawnValid_ && list_.digest == drawn_) return false;
     waiting_ = !store_.Resolve(list_, runtime.Sprites(), runtime.DebugLog(), false, resolved_);
@@ -91,8 +100,10 @@ bool SceneRenderer::Loading(Runtime& runtime) {
     store_.Work(start + (waiting_ ? kLoadingBudget : kPlayingBudget), runtime.Sprites(),
                 runtime.DebugLog(), waiting_);
     // Nothing moved since the list was built: the game waits too.
-    if (waiting_)
+    if (waiting_) {
         waiting_ = !store_.Resolve(list_, runtime.Sprites(), runtime.DebugLog(), false, resolved_);
+        readyToShow_ = !waiting_;
+    }
     return waiting_;
 }
 

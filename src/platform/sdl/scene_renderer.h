@@ -44,8 +44,9 @@ class SceneRenderer {
 
     /// Starts making the pictures of the runtime's scene at its screen size, as a frame would:
     /// at start-up the window system takes tens of milliseconds to open, time enough for the
-    /// largest of them.
-    void Begin(Runtime& runtime) { Follow(runtime); }
+    /// largest of them. Without a thread the vector pictures it shows first are drawn here and
+    /// now (see PictureStore::DrawAhead).
+    void Begin(Runtime& runtime);
     /// The renderer frames are drawn on, once, for a renderer made without one.
     void Target(SDL_Renderer* renderer, Method method = Method::Fastest,
                 SDL_Surface* frame = nullptr);
@@ -88,6 +89,8 @@ class SceneRenderer {
     Screen screen_{0, 0};
     /// The last list built waits for its pictures.
     bool waiting_ = false;
+    /// Loading found the frame it waited for ready: the next DrawIfChanged draws it first.
+    bool readyToShow_ = false;
     /// The digest of the picture in the back buffer, when `drawnValid_`.
     std::uint64_t drawn_ = 0;
     bool drawnValid_ = false;
