@@ -161,7 +161,8 @@ void WhosWho::OnAfterFrame() {
     marks_.resize(Seats.size());
     // The players' corners first, when asked: a name under a corner's button, name or score
     // would be hidden by it.
-    std::vector<Rect> taken;
+    std::vector<Rect>& taken = taken_;
+    taken.clear();
     Runtime& game = Game();
     const auto corner = [&](const auto& self, const SceneObject& piece) -> void {
         if (!piece.ActiveInHierarchy()) return;

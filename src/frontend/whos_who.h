@@ -68,6 +68,8 @@ class WhosWho final : public Behaviour {
     void Place(const Seat& seat, Mark& mark, float strength, std::vector<Rect>& taken);
 
     std::vector<Mark> marks_;
+    /// What this frame's names must keep clear of (see Place); kept with its room between frames.
+    std::vector<Rect> taken_;
     float age_ = 0;
     bool gone_ = false;
 };

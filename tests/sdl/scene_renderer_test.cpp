@@ -227,6 +227,16 @@ TEST_F(SceneRendererTest, TheFastWayDrawsWhatDrawingEverythingStraightDraws) {
         ASSERT_TRUE(SamePicture(fastest, straight)) << c.what;
     }
     EXPECT_GE(partial, 6) << "most of these frames redrew only a part";
+
+    // A turned picture fading out is new every frame: past a few copies of it, each is made
+    // over the one shown longest ago, and shows its own alpha.
+    for (int step = 1; step <= 8; ++step) {
+        object("Turned")->sprite->color.a = 1 - 0.1f * static_cast<float>(step);
+        ASSERT_TRUE(fastest.DrawIfChanged(game)) << "fading, step " << step;
+        EXPECT_NE(fastest.scene->LastChange(), nullptr) << "fading, step " << step;
+        straight.scene->Draw(game);
+        ASSERT_TRUE(SamePicture(fastest, straight)) << "fading, step " << step;
+    }
 }
 
 TEST_F(SceneRendererTest, OnlyAFrameThatLooksDifferentIsDrawnAgain) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/sdl/picture_store.h"
 
@@ -118,7 +119,10 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::CopyOf(const ResolvedCommand& c, int
         it->second.used = submitted_;
         return &it->second;
     }
-    // A copy one pixel thick costs next to nothing to make, and spares the scaled blend.
+    // A copy one pixel thick costs next to nothing to make, and spares the scaled blend. So does
+    // one drawn turned by our own loop: drawn as it is, SDL makes a turned copy on every call, a
+    // few times the cost of making ours (a hero fading in, turned, changes every frame).
+    const bool turnedHere = frame_ && std::fmod(c.degrees, 90.0f) != 0;
     if (!settled_ && !thin) {
         const auto contains = [&](const std::vector<CopyKey>& keys) {
             return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -131,12 +135,23 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::CopyOf(const ResolvedCommand& c, int
         // the same way again a frame later, it holds still and gets its copy; so does one that
         // only part of is redrawn, since SDL scales a cut picture slightly differently. One
         // drawn at many sizes or colours one after another (a glow pulsing) would keep a copy
-        // of each: past a few it is drawn as it is.
+        // of each: past a few it is drawn as it is, or, turned, the copy it showed longest ago
+        // makes way.
         const std::uint64_t serial = c.picture->serial;
         int copies = 0;
+        auto oldest = copies_.end();
         for (auto same = copies_.lower_bound({serial, 0, 0, 0, 0, 0, 0, 0, 0});
-             same != copies_.end() && std::get<0>(same->first) == serial; ++same)
+             same != copies_.end() && std::get<0>(same->first) == serial; ++same) {
             ++copies;
+            if (same->second.used != submitted_ &&
+                (oldest == copies_.end() || same->second.used < oldest->second.used))
+                oldest = same;
+        }
+        if (turnedHere)
+            return MakeCopy(c, width, height, key,
+                            copies >= kMostCopiesOfAPicture && oldest != copies_.end()
+                                ? copies_.extract(oldest)
+                                : Copies::node_type{});
         const bool changing = !contains(drawnAsItIsBefore_);
         if ((changing || copies >= kMostCopiesOfAPicture) && !Clipped(c)) {
             drawnAsItIs_.push_back(key);
@@ -147,12 +162,24 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::CopyOf(const ResolvedCommand& c, int
 }
 
 SoftwareSubmitter::Copy* SoftwareSubmitter::MakeCopy(const ResolvedCommand& c, int width,
-                                                     int height, const CopyKey& key) {
+                                                     int height, const CopyKey& key,
+                                                     Copies::node_type spare) {
     SDL_Texture* source = c.picture->texture;
     const bool even = EvenAlpha(c).has_value();
     const Uint32 format = even ? kOpaqueFormat : kWindowTextureFormat;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* texture = nullptr;
+    if (spare) {
+        // Drawn over whole below, without blending: nothing of the last picture shows.
+        const CopyKey& old = spare.key();
+        SDL_Texture*& kept = spare.mapped().texture;
+        if (std::get<2>(old) == width && std::get<3>(old) == height &&
+            (std::get<4>(old) & 0x100) == (std::get<4>(key) & 0x100))
+            texture = std::exchange(kept, nullptr);
+        else
+            SDL_DestroyTexture(std::exchange(kept, nullptr));
+    }
+    if (!texture)
+        texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;
     // Copied, not blended, so the picture keeps its own transparency for the blend onto the
     // screen later.
@@ -180,9 +207,19 @@ SoftwareSubmitter::Copy* SoftwareSubmitter::MakeCopy(const ResolvedCommand& c, i
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // Smooth edges when it is turned.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (spare) {
+        spare.key() = key;
+        Copy& made = spare.mapped();
+        made.texture = texture;
+        made.used = made.since = submitted_;
+        made.read = false;
+        auto [at, inserted, left] = copies_.insert(std::move(spare));
+        if (!inserted) SDL_DestroyTexture(left.mapped().texture);
+        return &at->second;
+    }
     Copy& made = copies_[key];
     if (made.texture) SDL_DestroyTexture(made.texture);
-    made = {texture, submitted_, submitted_, {}};
+    made = {texture, submitted_, submitted_, {}, false};
     return &made;
 }
 
@@ -223,13 +260,14 @@ SDL_Surface* SoftwareSubmitter::FrameSurface() const {
 
 bool SoftwareSubmitter::ReadBack(Copy& copy, int width, int height) {
     if (!frame_) return false;
-    if (!copy.turnable.Empty() && copy.turnable.format == layout_) return true;
+    if (copy.read && copy.turnable.format == layout_) return true;
     // Once per copy: a texture SDL can draw into has no pixels of its own to read.
     copy.turnable.Reset(width, height, layout_);
     const bool read = SDL_SetRenderTarget(renderer_, copy.texture) == 0 &&
                       SDL_RenderReadPixels(renderer_, nullptr, layout_, copy.turnable.pixels.data(),
                                            copy.turnable.Pitch()) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
+    copy.read = read;
     if (!read) copy.turnable = {};
     return read;
 }

@@ -50,11 +50,13 @@ class SoftwareSubmitter final : public Submitter {
         long long used = 0;
         long long since = 0;
         /// Its pixels, read back the first time it is drawn turned or stretched by our own
-        /// loops (see BlendTurned, BlendStrip).
+        /// loops (see BlendTurned, BlendStrip), once `read`; the room stays when it is reused.
         TurnablePixels turnable;
+        bool read = false;
     };
     /// Picture serial, tint as 0xRRGGBBAA, width, height, flip, then the source part.
     using CopyKey = std::tuple<std::uint64_t, std::uint32_t, int, int, int, int, int, int, int>;
+    using Copies = std::map<CopyKey, Copy>;
 
     void Issue(const ResolvedCommand& command, const ResolvedFrame& frame);
     /// The command's copy at `width` x `height` (one pixel thick one way when `thin`), made now
@@ -62,7 +64,10 @@ class SoftwareSubmitter final : public Submitter {
     /// changed) the picture is changing size or colour, so a copy would cost more than drawing it,
     /// again on the next frame.
     Copy* CopyOf(const ResolvedCommand& command, int width, int height, bool thin);
-    Copy* MakeCopy(const ResolvedCommand& command, int width, int height, const CopyKey& key);
+    /// `spare`: a copy making way for this one, whose texture (when of the same size) and room
+    /// are reused rather than made again.
+    Copy* MakeCopy(const ResolvedCommand& command, int width, int height, const CopyKey& key,
+                   Copies::node_type spare = {});
     static CopyKey KeyOf(const ResolvedCommand& command, int width, int height);
     /// The command as its copy is made: a piece of a nine-sliced picture alike all the way it
     /// stretches is one pixel thick that way (`width` and `height` then say 1), when this frame
@@ -97,7 +102,7 @@ class SoftwareSubmitter final : public Submitter {
     /// into it (see BlendLayout).
     SDL_Surface* frame_ = nullptr;
     std::uint32_t layout_ = 0;
-    std::map<CopyKey, Copy> copies_;
+    Copies copies_;
     /// Frames submitted so far.
     long long submitted_ = 0;
     /// Whether this frame may draw changing pictures as they are.
