@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,6 +217,42 @@ TEST_F(SceneLoading, PicturesAreTheSameHoweverTheyWereMade) {
             if (made < 0) made = canvas.rasteriser.Calls();
             EXPECT_EQ(canvas.rasteriser.Calls(), made);
         }
+    }
+}
+
+// A panel opened while the hidden panels' pictures are still being made is made first, with a
+// thread or without one (the browser): it does not wait behind every picture queued before it.
+TEST_F(SceneLoading, APanelOpenedEarlyIsMadeBeforeThePicturesQueuedAheadOfIt) {
+    constexpr int kRooms = 12;
+    const auto build = [](Runtime& scene) {
+        scene.Sprites().AddVector("Scenery", Scenery("#204060"));
+        AddBackdrop(scene, "Scenery");
+        for (int room = 0; room < kRooms; ++room) {
+            const std::string name = "Room" + std::to_string(room);
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%06x", 0x204060 + room * 0x0a0a0a);
+            scene.Sprites().AddVector(name, Badge(colour));
+            SceneObject& panel = scene.CreateObject(name);
+            panel.ui = Box({0, 0}, {900, 900});
+            panel.image = Image{name, {1, 1, 1, 1}};
+            panel.SetActive(false);
+        }
+    };
+    for (const bool thread : {true, false}) {
+        SCOPED_TRACE(thread ? "with a thread" : "without");
+        Runtime rooms;
+        rooms.ScreenSize() = {kWidth, kHeight};
+        rooms.AddScene(0, "Rooms", build);
+        rooms.LoadSceneNow(0);
+        Canvas canvas(kWidth, kHeight, SceneRenderer::Method::Fastest, thread);
+        ASSERT_TRUE(canvas.Ready());
+        ASSERT_TRUE(UntilDrawn(rooms, canvas));
+        // The last one the scene listed, so the last to be made if nothing hurried it.
+        rooms.FindByName("Room" + std::to_string(kRooms - 1))->SetActive(true);
+        ASSERT_TRUE(UntilDrawn(rooms, canvas));
+        const int shown = canvas.rasteriser.vectors;
+        Play(rooms, canvas);
+        EXPECT_GT(canvas.rasteriser.vectors, shown) << "other rooms were still to come";
     }
 }
 

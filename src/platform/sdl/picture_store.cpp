@@ -312,6 +312,17 @@ void PictureStore::Queue(Entries::value_type& entry, const SpriteLibrary& sprite
     queue_.push_back(entries_.find(entry.first));
 }
 
+void PictureStore::Hurry(Entries::iterator entry) {
+    Entry& made = entry->second;
+    if (made.ticket != 0) {
+        worker_.Hurry(made.ticket);
+    } else if (made.queued) {
+        std::erase(queue_, entry);
+        queue_.push_front(entry);
+        made.soon = true;
+    }
+}
+
 bool PictureStore::Resolve(const DrawList& list, const SpriteLibrary& sprites, Log& log,
                            bool complete, ResolvedFrame& frame) {
     frame.Clear();
@@ -331,6 +342,7 @@ bool PictureStore::Resolve(const DrawList& list, const SpriteLibrary& sprites, L
                 MakeNow(*it, sprites, log);
             } else {
                 Queue(*it, sprites);
+                Hurry(it);
                 ready = false;
                 return nullptr;
             }

@@ -157,6 +157,9 @@ class PictureStore {
     const Picture* Drawable(const Entries::value_type& entry) const;
     /// Makes an entry's picture now (taking it from the worker when it draws it).
     void MakeNow(Entries::value_type& entry, const SpriteLibrary& sprites, Log& log);
+    /// Puts an entry a frame waits for before the preloading of what no frame shows yet (a
+    /// hidden panel's picture would otherwise come first).
+    void Hurry(Entries::iterator entry);
     /// Starts making an entry's picture: a vector on the worker, anything else by Work.
     void Queue(Entries::value_type& entry, const SpriteLibrary& sprites);
     /// Puts pixels into the entry's texture; a failure makes it the plain rectangle (one log

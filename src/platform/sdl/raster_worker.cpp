@@ -59,6 +59,13 @@ Raster RasterWorker::Collect(std::uint64_t ticket) {
     return raster;
 }
 
+void RasterWorker::Hurry(std::uint64_t ticket) {
+    const std::lock_guard lock(mutex_);
+    const auto queued = std::find_if(queue_.begin(), queue_.end(),
+                                     [&](const Job& job) { return job.ticket == ticket; });
+    if (queued != queue_.end()) std::rotate(queue_.begin(), queued, std::next(queued));
+}
+
 bool RasterWorker::TakeFinished(Finished& out) {
     const std::lock_guard lock(mutex_);
     if (done_.empty()) return false;

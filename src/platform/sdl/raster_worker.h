@@ -37,6 +37,9 @@ class RasterWorker {
     /// The ticket's picture, at once: drawn here when not begun, waited for when being drawn.
     /// Only for tickets not yet taken; an empty raster otherwise.
     Raster Collect(std::uint64_t ticket);
+    /// Moves the ticket's picture, when not begun, before every other queued one: a frame is
+    /// waiting for it.
+    void Hurry(std::uint64_t ticket);
     /// Hands over one finished picture, oldest first; false when none is finished.
     bool TakeFinished(Finished& out);
     /// Draws the oldest queued picture here, with a thread of its own only a small one (the
