@@ -112,13 +112,19 @@ test('a phone plays the menu to a four-player battle by touch and keeps mute and
   await pause(1200);
   const held = await dump(page);
   await fingers(cdp, []);
-  // Within half a second, before the meter's refill rounds back up to 5.
-  await pause(100);
-  const after = await dump(page);
+  // The meter shows 4 for half a second of game time, then its refill rounds back up to 5.
+  // Watched for a while of page time: a frame that waits for a picture lets no game time pass,
+  // so how soon the shot shows depends on the machine.
+  const fired = new Set();
+  for (let look = 0; look < 40 && fired.size < HEROES.length; ++look) {
+    const after = await dump(page);
+    for (const hero of HEROES) if (after.texts[`${hero}LeftBulletText`] === '4') fired.add(hero);
+    await pause(20);
+  }
   for (const hero of HEROES) {
     const [a, b] = [object(before, hero), object(held, hero)];
     assert.ok(Math.hypot(b.x - a.x, b.y - a.y) > 0.5, `${hero} walked while its button was held`);
-    assert.equal(after.texts[`${hero}LeftBulletText`], '4', `${hero} fired when it was let go`);
+    assert.ok(fired.has(hero), `${hero} fired when it was let go`);
   }
   await screenshot(page, 'web-battle-held-844x390');
 
