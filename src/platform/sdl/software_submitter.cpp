@@ -275,24 +275,25 @@ bool SoftwareSubmitter::ReadBack(Copy& copy, int width, int height) {
 bool SoftwareSubmitter::DrawTurned(Copy& copy, const SDL_Rect& at, float degrees) {
     // SDL turns by quarter turns exactly, pixel for pixel, and fast.
     if (std::fmod(degrees, 90.0f) == 0 || !ReadBack(copy, at.w, at.h)) return false;
-    // Whatever SDL still holds queued lies under this picture.
-    SDL_RenderFlush(renderer_);
-    const SDL_Rect whole{0, 0, frame_->w, frame_->h};
-    const bool lock = SDL_MUSTLOCK(frame_);
-    if (lock && SDL_LockSurface(frame_) != 0) return false;
-    BlendTurned(copy.turnable, *frame_, at, degrees, clip_ ? *clip_ : whole);
-    if (lock) SDL_UnlockSurface(frame_);
-    return true;
+    return BlendIntoFrame(
+        [&](const SDL_Rect& clip) { BlendTurned(copy.turnable, *frame_, at, degrees, clip); });
 }
 
 bool SoftwareSubmitter::DrawStrip(Copy& copy, const SDL_Rect& at, int width, int height,
                                   std::uint8_t alpha) {
     if (!ReadBack(copy, width, height)) return false;
+    return BlendIntoFrame(
+        [&](const SDL_Rect& clip) { BlendStrip(copy.turnable, *frame_, at, alpha, clip); });
+}
+
+template <typename Blend>
+bool SoftwareSubmitter::BlendIntoFrame(const Blend& blend) {
+    // Whatever SDL still holds queued lies under this picture.
     SDL_RenderFlush(renderer_);
     const SDL_Rect whole{0, 0, frame_->w, frame_->h};
     const bool lock = SDL_MUSTLOCK(frame_);
     if (lock && SDL_LockSurface(frame_) != 0) return false;
-    BlendStrip(copy.turnable, *frame_, at, alpha, clip_ ? *clip_ : whole);
+    blend(clip_ ? *clip_ : whole);
     if (lock) SDL_UnlockSurface(frame_);
     return true;
 }

@@ -93,6 +93,10 @@ class SoftwareSubmitter final : public Submitter {
     /// Reads a copy's pixels back into `turnable` (once); false when there is no frame to draw
     /// them into or they cannot be read.
     bool ReadBack(Copy& copy, int width, int height);
+    /// Runs our own `blend(clip)` on the frame's pixels, after what SDL still has queued and
+    /// with the surface locked; false when it cannot be locked (nothing drawn).
+    template <typename Blend>
+    bool BlendIntoFrame(const Blend& blend);
     /// The surface this frame is drawn into when turned pictures can be blended into it.
     SDL_Surface* FrameSurface() const;
 
