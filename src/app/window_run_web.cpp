@@ -392,6 +392,15 @@ EMSCRIPTEN_KEEPALIVE const char* spinbrawl_where(const char* name) {
     return game->answer.c_str();
 }
 
+/// What a script's `dump` prints, read without playing a script: a script takes the game from
+/// the players' fingers and keys and lets go of what they hold, so tests that watch a held
+/// button read the game through this instead.
+EMSCRIPTEN_KEEPALIVE const char* spinbrawl_state() {
+    if (!sb::game) return "";
+    sb::game->answer = sb::game->runner->Dump();
+    return sb::game->answer.c_str();
+}
+
 /// The frame callbacks since the last call (see FrameTimes::Take), for the benchmark.
 EMSCRIPTEN_KEEPALIVE const char* spinbrawl_frame_times() {
     if (!sb::game) return "";

@@ -51,6 +51,10 @@ async function play(page, text, fast = true) {
   return lines.filter((line) => line.startsWith('{')).map((line) => JSON.parse(line));
 }
 const dump = async (page) => (await play(page, 'dump\n'))[0];
+/// What a dump shows, read while fingers and keys play: a script (a dump too) lets go of every
+/// button they hold.
+const watch = (page) => page.evaluate(() => SpinBrawl.state());
+const bullets = (state, hero) => state.state.ButtonCrossScript[`Current${hero}Bullet`];
 const object = (state, name) => state.objects.find((o) => o.name === name);
 
 async function centre(page, name) {
@@ -107,23 +111,25 @@ test('a phone plays the menu to a four-player battle by touch and keeps mute and
   // Four fingers held at once: every hero walks; lifted together: every hero fires.
   const seats = [];
   for (const name of SEATS) seats.push(await centre(page, name));
-  const before = await dump(page);
+  const before = await watch(page);
   await fingers(cdp, seats);
   await pause(1200);
-  const held = await dump(page);
+  const held = await watch(page);
   await fingers(cdp, []);
-  // The meter shows 4 for half a second of game time, then its refill rounds back up to 5.
-  // Watched for a while of page time: a frame that waits for a picture lets no game time pass,
-  // so how soon the shot shows depends on the machine.
+  // A shot spends one of the meter's five, which refills in a second of game time; a hero hit in
+  // the frame it fired (two that walked into each other fire point-blank) stays at four while it
+  // is away. Watched for a while of page time: a frame that waits for a picture lets no game
+  // time pass, so how soon the shot shows depends on the machine.
   const fired = new Set();
   for (let look = 0; look < 40 && fired.size < HEROES.length; ++look) {
-    const after = await dump(page);
-    for (const hero of HEROES) if (after.texts[`${hero}LeftBulletText`] === '4') fired.add(hero);
+    const after = await watch(page);
+    for (const hero of HEROES) if (bullets(after, hero) < 5) fired.add(hero);
     await pause(20);
   }
   for (const hero of HEROES) {
     const [a, b] = [object(before, hero), object(held, hero)];
     assert.ok(Math.hypot(b.x - a.x, b.y - a.y) > 0.5, `${hero} walked while its button was held`);
+    assert.equal(bullets(held, hero), 5, `${hero} held its fire while its button was held`);
     assert.ok(fired.has(hero), `${hero} fired when it was let go`);
   }
   await screenshot(page, 'web-battle-held-844x390');
@@ -265,10 +271,10 @@ test('the quiz opens in a tab of its own that has no handle on the game', async 
 test('keys play in a desktop browser', async (t) => {
   const { page, errors } = await open(t, 'tablet');
   await play(page, 'pref HowManyPlayer 4\nload 1\nwait 2\n');
-  const before = object(await dump(page), 'Thor');
+  const before = object(await watch(page), 'Thor');
   await page.keyboard.down('KeyQ');
   await pause(1000);
-  const held = object(await dump(page), 'Thor');
+  const held = object(await watch(page), 'Thor');
   await page.keyboard.up('KeyQ');
   assert.ok(Math.hypot(held.x - before.x, held.y - before.y) > 0.5, 'Thor walked while Q was held');
   await page.keyboard.press('Escape');
