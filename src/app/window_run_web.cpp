@@ -187,10 +187,12 @@ void Frame() {
     // A frame of the page that waits for pictures shows nothing new: most of it goes to them.
     while (loading && Milliseconds() - start < kLoadingMilliseconds)
         loading = backend.Loading(runtime);
+    bool played = true;
     if (browser.script && PlayScript(browser, start)) {
         browser.first = false;
     } else if (loading) {
         browser.first = true;
+        played = false;
     } else {
         const double step = browser.first
                                 ? 1.0 / 60
@@ -206,7 +208,9 @@ void Frame() {
         browser.switchStart = start;
         browser.switchSlowest = 0;
     }
-    const bool presented = backend.DrawIfChanged(runtime);
+    // Only what the game has played is shown, as natively: a scene drawn before its first
+    // frame ran shows it as built, not as it starts (the sound-on picture on a muted game).
+    const bool presented = played && backend.DrawIfChanged(runtime);
     if (presented) {
         backend.Present();
         if (!browser.drawn) {

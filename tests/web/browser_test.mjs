@@ -55,6 +55,11 @@ const dump = async (page) => (await play(page, 'dump\n'))[0];
 /// button they hold.
 const watch = (page) => page.evaluate(() => SpinBrawl.state());
 const bullets = (state, hero) => state.state.ButtonCrossScript[`Current${hero}Bullet`];
+/// Waits until the game has played `seconds` past `state`: how much page time that takes depends
+/// on the machine (a frame that waits for a picture plays none).
+const playedPast = (page, state, seconds) =>
+  page.waitForFunction((until) => SpinBrawl.state().time >= until,
+    { timeout: 30000, polling: 50 }, state.time + seconds);
 const object = (state, name) => state.objects.find((o) => o.name === name);
 
 async function centre(page, name) {
@@ -71,12 +76,16 @@ function fingers(cdp, points) {
   });
 }
 
-/// A tap on the button named `name`, as a finger would: down, a moment, up.
+/// A tap on the button named `name`, as a finger would: down, a moment, up; then two frames of
+/// the game, which acts on a tap in its next frame (a script played first, a dump too, would
+/// find it not done yet).
 async function tap(page, cdp, name) {
   await fingers(cdp, [await centre(page, name)]);
   await pause(50);
   await fingers(cdp, []);
-  await pause(100);
+  const { frame } = await watch(page);
+  await page.waitForFunction((after) => SpinBrawl.state().frame >= after,
+    { timeout: 30000, polling: 20 }, frame + 2);
 }
 
 async function screenshot(page, name) {
@@ -103,7 +112,7 @@ test('a phone plays the menu to a four-player battle by touch and keeps mute and
   await tap(page, cdp, 'PlayerChoice');
   await tap(page, cdp, 'ButtonFour');
   await tap(page, cdp, 'FourPlayer');
-  await page.waitForFunction(() => SpinBrawl.scene === 1, { timeout: 30000 });
+  await page.waitForFunction(() => SpinBrawl.shown === 1, { timeout: 30000 });
   state = await dump(page);
   assert.equal(state.prefs.HowManyPlayer, 4);
   for (const hero of HEROES) assert.equal(object(state, hero).active, true, `${hero} plays`);
@@ -113,18 +122,19 @@ test('a phone plays the menu to a four-player battle by touch and keeps mute and
   for (const name of SEATS) seats.push(await centre(page, name));
   const before = await watch(page);
   await fingers(cdp, seats);
-  await pause(1200);
+  await playedPast(page, before, 1.2);
   const held = await watch(page);
   await fingers(cdp, []);
   // A shot spends one of the meter's five, which refills in a second of game time; a hero hit in
   // the frame it fired (two that walked into each other fire point-blank) stays at four while it
-  // is away. Watched for a while of page time: a frame that waits for a picture lets no game
-  // time pass, so how soon the shot shows depends on the machine.
+  // is away. Watched for half a second of game time, a few frames at the least.
   const fired = new Set();
-  for (let look = 0; look < 40 && fired.size < HEROES.length; ++look) {
-    const after = await watch(page);
-    for (const hero of HEROES) if (bullets(after, hero) < 5) fired.add(hero);
+  const deadline = Date.now() + 30000;
+  for (let after = held; fired.size < HEROES.length && after.time < held.time + 0.5 &&
+    Date.now() < deadline;) {
     await pause(20);
+    after = await watch(page);
+    for (const hero of HEROES) if (bullets(after, hero) < 5) fired.add(hero);
   }
   for (const hero of HEROES) {
     const [a, b] = [object(before, hero), object(held, hero)];
@@ -257,7 +267,10 @@ test('the quiz opens in a tab of its own that has no handle on the game', async 
   const opened = browser.waitForTarget(
     (target) => target.type() === 'page' && /^https?:/.test(target.url()) && target !== page.target(),
     { timeout: 10000 });
-  await tap(page, cdp, 'Button_PlayQuereka');
+  // Not `tap`: once the quiz's tab is in front the game's page may get no frames to wait for.
+  await fingers(cdp, [await centre(page, 'Button_PlayQuereka')]);
+  await pause(50);
+  await fingers(cdp, []);
   const quiz = await opened;
   const session = await browser.target().createCDPSession();
   const { targetInfos } = await session.send('Target.getTargets');
@@ -271,9 +284,10 @@ test('the quiz opens in a tab of its own that has no handle on the game', async 
 test('keys play in a desktop browser', async (t) => {
   const { page, errors } = await open(t, 'tablet');
   await play(page, 'pref HowManyPlayer 4\nload 1\nwait 2\n');
-  const before = object(await watch(page), 'Thor');
+  const start = await watch(page);
+  const before = object(start, 'Thor');
   await page.keyboard.down('KeyQ');
-  await pause(1000);
+  await playedPast(page, start, 1);
   const held = object(await watch(page), 'Thor');
   await page.keyboard.up('KeyQ');
   assert.ok(Math.hypot(held.x - before.x, held.y - before.y) > 0.5, 'Thor walked while Q was held');
