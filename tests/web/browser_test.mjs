@@ -76,13 +76,17 @@ function fingers(cdp, points) {
   });
 }
 
-/// A tap on the button named `name`, as a finger would: down, a moment, up; then two frames of
-/// the game, which acts on a tap in its next frame (a script played first, a dump too, would
-/// find it not done yet).
-async function tap(page, cdp, name) {
+/// A finger on the button named `name`: down, a moment, up.
+async function press(page, cdp, name) {
   await fingers(cdp, [await centre(page, name)]);
   await pause(50);
   await fingers(cdp, []);
+}
+
+/// A press, then two frames of the game, which acts on a tap in its next frame (a script played
+/// first, a dump too, would find it not done yet).
+async function tap(page, cdp, name) {
+  await press(page, cdp, name);
   const { frame } = await watch(page);
   await page.waitForFunction((after) => SpinBrawl.state().frame >= after,
     { timeout: 30000, polling: 20 }, frame + 2);
@@ -268,9 +272,7 @@ test('the quiz opens in a tab of its own that has no handle on the game', async 
     (target) => target.type() === 'page' && /^https?:/.test(target.url()) && target !== page.target(),
     { timeout: 10000 });
   // Not `tap`: once the quiz's tab is in front the game's page may get no frames to wait for.
-  await fingers(cdp, [await centre(page, 'Button_PlayQuereka')]);
-  await pause(50);
-  await fingers(cdp, []);
+  await press(page, cdp, 'Button_PlayQuereka');
   const quiz = await opened;
   const session = await browser.target().createCDPSession();
   const { targetInfos } = await session.send('Target.getTargets');
